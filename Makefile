@@ -1,0 +1,43 @@
+# Quick start: `make run` runs the saver, `make test` runs the whole suite.
+# Both install what they need first (tools/install-deps.sh).
+
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+RELEASE := build/release
+ASAN := build/asan
+
+.PHONY: help deps build build-asan test run clean
+
+help:
+	@echo "make run    run the saver (full screen on \$$DISPLAY)"
+	@echo "make test   build and run the whole test suite, also under sanitizers"
+	@echo "make build  build the native programs into $(RELEASE)"
+	@echo "make clean  remove the build folders"
+
+deps:
+	@tools/install-deps.sh
+
+$(RELEASE)/build.ninja:
+	cmake -S . -B $(RELEASE) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN)/build.ninja:
+	cmake -S . -B $(ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_SANITIZE=ON
+
+build: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+build-asan: deps $(ASAN)/build.ninja
+	cmake --build $(ASAN) -j $(JOBS)
+
+test: build build-asan
+	@echo "== tests (release build)"
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) --timeout 600
+	@echo "== tests (address and undefined-behaviour sanitizers)"
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
+
+run: build
+	@tools/run-saver.sh $(RELEASE)
+
+clean:
+	rm -rf build

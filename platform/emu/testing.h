@@ -1,0 +1,6 @@
+// What tests and tools may do to the emulated platform's one world beyond the
+// platform's own calls: drive the clock, reset state, inject input, read
+// surfaces and palettes. Each area keeps its part in its own header.
+#pragma once
+
+#include "platform/emu/clock.h"

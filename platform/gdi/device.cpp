@@ -1,0 +1,1 @@
+// The software 256-colour palette device.
