@@ -1,0 +1,47 @@
+// The software palette device's own interface, for the display back ends and
+// the platform layer (not for the system, which uses only platform/win32.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace gdi {
+
+// One byte per pixel, each a system palette index.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height, row-major
+  std::uint64_t generation = 0;      // bumped by every drawing call that touches it
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+// A drawing context over a part of a surface: drawing at (x, y) lands on the
+// surface at origin + (x, y), clipped to clip (surface coordinates).
+win::HDC CreateSurfaceDC(Surface* surface, win::POINT origin, win::RECT clip);
+void DeleteSurfaceDC(win::HDC dc);
+void SetSurfaceDCArea(win::HDC dc, win::POINT origin, win::RECT clip);  // window moved or resized
+void SetPaletteSupport(win::HDC dc, bool supported);  // RC_PALETTE in RASTERCAPS; on by default
+
+// The 256-entry system palette: 0..9 and 246..255 are the static colours.
+const Rgb* SystemPalette();
+
+// Bumped whenever the system palette changes, so that a back end presents
+// only when something changed (with Surface::generation).
+std::uint64_t PaletteGeneration();
+
+// Converts the surface through the current system palette.
+void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out);
+
+// Live GDI objects (pens, brushes, palettes, DCs), so tests can show no leak.
+int LiveObjectCount();
+
+// Back to the state of a new process: static colours only, no objects.
+void ResetDevice();
+
+}  // namespace gdi
