@@ -5,27 +5,14 @@
 namespace gdi {
 namespace {
 
-// The platform's documented default colours of a 256-colour display.
-constexpr std::array<Rgb, 10> kLowStatics = {{{0, 0, 0},
-                                              {128, 0, 0},
-                                              {0, 128, 0},
-                                              {128, 128, 0},
-                                              {0, 0, 128},
-                                              {128, 0, 128},
-                                              {0, 128, 128},
-                                              {192, 192, 192},
-                                              {192, 220, 192},
-                                              {166, 202, 240}}};
-constexpr std::array<Rgb, 10> kHighStatics = {{{255, 251, 240},
-                                               {160, 160, 164},
-                                               {128, 128, 128},
-                                               {255, 0, 0},
-                                               {0, 255, 0},
-                                               {255, 255, 0},
-                                               {0, 0, 255},
-                                               {255, 0, 255},
-                                               {0, 255, 255},
-                                               {255, 255, 255}}};
+// The platform's documented default colours of a 256-colour display: the
+// first ten go to entries 0..9, the last ten to 246..255.
+constexpr std::array<Rgb, kStaticCount> kStatics = {{
+    {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+    {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+}};
 
 struct SystemPaletteState {
   std::array<Rgb, kSystemPaletteSize> colors{};
@@ -35,9 +22,9 @@ struct SystemPaletteState {
 
 constexpr SystemPaletteState Initial() {
   SystemPaletteState s;
-  for (int i = 0; i < 10; ++i) {
-    s.colors[i] = kLowStatics[i];
-    s.colors[kLastFreeEntry + 1 + i] = kHighStatics[i];
+  for (int i = 0; i < kStaticCount / 2; ++i) {
+    s.colors[i] = kStatics[i];
+    s.colors[kLastFreeEntry + 1 + i] = kStatics[kStaticCount / 2 + i];
   }
   return s;
 }

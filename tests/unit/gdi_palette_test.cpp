@@ -31,6 +31,14 @@ class GdiPalette : public GdiTest {
     return CreatePalette(block.Get());
   }
 
+  // An animated palette selected into the fixture's DC and realized there.
+  HPALETTE Realized() {
+    HPALETTE palette = Animated();
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    return palette;
+  }
+
   // The system entry a PALETTEINDEX brush draws with, seen on the surface.
   std::uint8_t EntryOf(int index, HDC target = nullptr) {
     target = target != nullptr ? target : dc;
@@ -108,9 +116,7 @@ TEST_F(GdiPalette, RealizeGivesEveryReservedEntryAFreeSystemEntryOfItsOwn) {
 }
 
 TEST_F(GdiPalette, AnimatingRecoloursDrawnPixelsWithoutRedrawing) {
-  HPALETTE palette = Animated();
-  SelectPalette(dc, palette, FALSE);
-  RealizePalette(dc);
+  HPALETTE palette = Realized();
   const std::uint8_t drawn = EntryOf(5);
   const std::vector<PALETTEENTRY> before = SystemEntries(dc);
   const std::uint64_t generation = gdi::PaletteGeneration();
@@ -206,9 +212,7 @@ TEST_F(GdiPalette, SelectedPaletteIsNotDeleted) {
 }
 
 TEST_F(GdiPalette, UnrealizedPaletteMapsAnewAtTheNextRealize) {
-  HPALETTE palette = Animated();
-  SelectPalette(dc, palette, FALSE);
-  RealizePalette(dc);
+  HPALETTE palette = Realized();
   EXPECT_TRUE(UnrealizeObject(palette));
   EXPECT_EQ(RealizePalette(dc), 235u);
   Discard(palette);
@@ -252,9 +256,7 @@ TEST_F(GdiPalette, BadHandlesFailCleanly) {
 }
 
 TEST_F(GdiPalette, ResetDeviceForgetsObjectsAndColours) {
-  HPALETTE palette = Animated();
-  SelectPalette(dc, palette, FALSE);
-  RealizePalette(dc);
+  HPALETTE palette = Realized();
   const std::uint8_t entry = EntryOf(100);
 
   gdi::ResetDevice();
