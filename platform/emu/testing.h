@@ -4,3 +4,4 @@
 #pragma once
 
 #include "platform/emu/clock.h"
+#include "platform/emu/user_testing.h"
