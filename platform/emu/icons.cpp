@@ -1,6 +1,7 @@
-#include "platform/emu/icons.h"
-
-#include <set>
+// LoadIconA: the platform's stock icons, and the icon groups of the program's
+// resources.
+#include "platform/emu/resources.h"
+#include "platform/win32.h"
 
 namespace emu {
 namespace {
@@ -8,27 +9,19 @@ namespace {
 // IDI_APPLICATION .. IDI_SHIELD, the stock icons asked for without a module.
 constexpr win::UINT_PTR kFirstStockIcon = 32512;
 constexpr win::UINT_PTR kLastStockIcon = 32518;
-constexpr win::UINT_PTR kIconHandleBase = 0x00020000;
-
-std::set<win::WORD>& ResourceIcons() {
-  static std::set<win::WORD> icons;
-  return icons;
-}
 
 }  // namespace
-
-void AddIconResource(win::WORD id) { ResourceIcons().insert(id); }
-
 }  // namespace emu
 
 namespace win {
 
-// Icons by number only; a name, or a number the resources lack, gives none.
+// A resource icon's handle is its group record; a missing icon gives none.
 HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
   auto id = reinterpret_cast<UINT_PTR>(name);
-  bool found = id <= 0xFFFF && (instance ? emu::ResourceIcons().count(WORD(id)) != 0
-                                         : id >= emu::kFirstStockIcon && id <= emu::kLastStockIcon);
-  return found ? reinterpret_cast<HICON>(emu::kIconHandleBase + id + (instance ? 0x10000 : 0)) : nullptr;
+  if (!instance)
+    return id >= emu::kFirstStockIcon && id <= emu::kLastStockIcon ? reinterpret_cast<HICON>(id) : nullptr;
+  const emu::IconGroup* group = emu::FindIconGroup(instance, name);
+  return group ? reinterpret_cast<HICON>(const_cast<emu::IconGroup*>(group)) : nullptr;
 }
 
 }  // namespace win

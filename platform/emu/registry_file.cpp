@@ -1,8 +1,7 @@
 // Reading and writing the per-user registry file.
 #include <cstdio>
-#include <filesystem>
 
-#include "platform/emu/file_replace.h"
+#include "platform/emu/atomic_file.h"
 #include "platform/emu/registry.h"
 #include "platform/emu/text.h"
 #include "platform/emu/windows_directory.h"
@@ -223,11 +222,16 @@ std::string FormatRegistry(const RegistryHive& hive) {
   return out;
 }
 
-std::string RegistryFilePath() { return WindowsDirectory() + "/registry.reg"; }
+std::string RegistryFilePath() {
+  std::string folder = WindowsDirectory();
+  return folder.empty() ? std::string() : folder + "/registry.reg";
+}
 
 RegistryHive LoadRegistry() {
-  std::optional<std::string> text = ReadSmallFile(RegistryFilePath());
-  return text ? ParseRegistry(*text) : RegistryHive{};
+  std::string path = RegistryFilePath();
+  if (path.empty()) return {};
+  TextFile file = ReadTextFile(path);
+  return file.status == ReadStatus::Ok ? ParseRegistry(file.text) : RegistryHive{};
 }
 
 const RegistryKey* FindRegistryKey(const RegistryHive& hive, std::string_view path) {
@@ -253,17 +257,17 @@ bool RegistryKeyExists(const RegistryHive& hive, std::string_view path) {
   return false;
 }
 
+// A file that is there but cannot be read is left alone rather than replaced
+// by one that has lost its other values.
 bool WriteRegistryValue(std::string_view keyPath, std::string_view valueName, win::DWORD type,
                         std::span<const std::uint8_t> data) {
-  if (!EnsureWindowsDirectory()) return false;
-  // A file that is there but cannot be read is left alone rather than replaced
-  // by one that has lost its other values.
-  std::optional<std::string> text = ReadSmallFile(RegistryFilePath());
-  if (!text && std::filesystem::exists(RegistryFilePath())) return false;
-  RegistryHive hive = text ? ParseRegistry(*text) : RegistryHive{};
-  SetValue(KeyFor(hive, NormalPath(keyPath)),
-           RegistryValue{std::string(valueName), type, std::vector<std::uint8_t>(data.begin(), data.end())});
-  return ReplaceFileContents(RegistryFilePath(), FormatRegistry(hive));
+  if (!MakeWindowsDirectory()) return false;
+  RegistryValue value{std::string(valueName), type, std::vector<std::uint8_t>(data.begin(), data.end())};
+  return ReplaceTextFile(RegistryFilePath(), [&](const std::optional<std::string>& current) {
+    RegistryHive hive = current ? ParseRegistry(*current) : RegistryHive{};
+    SetValue(KeyFor(hive, NormalPath(keyPath)), value);
+    return std::optional<std::string>(FormatRegistry(hive));
+  });
 }
 
 bool WriteRegistryDword(std::string_view keyPath, std::string_view valueName, win::DWORD value) {
