@@ -28,7 +28,7 @@ bool PlaceWindow(Window& window, win::HWND parent) {
   win::RECT foreign{};
   if (!CurrentDisplay().ForeignWindowRect(parentId, &foreign)) return false;
   window.foreignParent = true;
-  window.foreignOrigin = {foreign.left, foreign.top};
+  window.foreignArea = foreign;
   return true;
 }
 
