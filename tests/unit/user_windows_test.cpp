@@ -164,6 +164,10 @@ TEST_F(Windows, ClassesAreUniqueAndStayWhileTheirWindowsLive) {
             nullptr);
   EXPECT_EQ(CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
             nullptr);
+  HWND ofDesktop =
+      CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 1, 1, GetDesktopWindow(), nullptr, nullptr, nullptr);
+  EXPECT_NE(ofDesktop, nullptr);
+  DestroyWindow(ofDesktop);
 
   HWND window = Popup("Plain", {0, 0, 1, 1});
   EXPECT_FALSE(UnregisterClassA("Plain", nullptr));
