@@ -5,13 +5,15 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
+BENCH := build/bench
 
-.PHONY: help deps build build-asan test run clean
+.PHONY: help deps build build-asan test run bench clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
+	@echo "make bench  build the benchmarks into $(BENCH) and run them"
 	@echo "make clean  remove the build folders"
 
 deps:
@@ -38,6 +40,13 @@ test: build build-asan
 
 run: build
 	@tools/run-saver.sh $(RELEASE)
+
+$(BENCH)/build.ninja:
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF
+
+bench: deps $(BENCH)/build.ninja
+	cmake --build $(BENCH) -j $(JOBS)
+	@for b in $(BENCH)/tools/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 clean:
 	rm -rf build
