@@ -42,7 +42,7 @@ run: build
 	@tools/run-saver.sh $(RELEASE)
 
 $(BENCH)/build.ninja:
-	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF
 
 bench: deps $(BENCH)/build.ninja
 	cmake --build $(BENCH) -j $(JOBS)
