@@ -38,6 +38,20 @@ std::uint64_t PaletteGeneration();
 // Converts the surface through the current system palette.
 void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out);
 
+// A display's pixel layout, as its channel masks give it (an X visual's).
+struct PixelFormat {
+  std::uint32_t redMask, greenMask, blueMask;
+};
+
+// The system palette as pixels of that format, then the surface converted
+// with one lookup a pixel (out holds width * height pixels).
+void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]);
+void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
+
+// The GetStockObject number of a stock object, else -1: lets the Windows
+// build hand the platform its own stock object (a window class's brush).
+int StockObjectIndex(win::HGDIOBJ object);
+
 // Live GDI objects (pens, brushes, palettes, DCs), so tests can show no leak.
 int LiveObjectCount();
 
