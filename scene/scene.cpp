@@ -23,7 +23,7 @@ constexpr int kRandomMode = 4;
 // the mirroring and edge choice from four draws, in that order.
 void ChooseRandomMode() {
   sceneState.vertexCount = static_cast<std::int16_t>(DrawModulo(sceneState.vertexCount) + 2);
-  // Change as read, not its magnitude: a very large Change must still fit the field.
+  // Change as read, giving 1..|Change|; a Change beyond 16 bits is held to the field's largest value.
   const std::int32_t range = DrawModulo(saverSettings.Change) + 1;
   sceneState.frequencyRange = static_cast<std::int16_t>(
       range > std::numeric_limits<std::int16_t>::max() ? std::numeric_limits<std::int16_t>::max() : range);
