@@ -1,3 +1,3 @@
 #include "host/instance.h"
 
-win::HINSTANCE instanceHandle;
+win::HINSTANCE instanceHandle = nullptr;

@@ -1,4 +1,4 @@
-// The module instance handle: stored by HostEntry before any mode runs, read
+// The module instance handle: stored by the entry before any mode runs, used
 // for the string resources, the setup dialog and the window class.
 #pragma once
 

@@ -4,3 +4,4 @@
 #pragma once
 
 #include "platform/emu/clock.h"
+#include "platform/emu/file_testing.h"
