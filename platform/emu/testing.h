@@ -5,3 +5,4 @@
 
 #include "platform/emu/clock.h"
 #include "platform/emu/file_testing.h"
+#include "platform/gdi/device.h"
