@@ -95,6 +95,7 @@ TEST_F(SceneDriverTest, AWindowIsRefusedWhenTheCursorRestsInTheLast30ColumnsAndR
                         {kScreenWidth - 1, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    ResetSaverValues();  // one saver window per process
     emu::SetCursorPosition(c.x, c.y);
     EXPECT_EQ(MakePopup() == nullptr, c.refused);
     if (window) DestroyWindow(window);
@@ -105,6 +106,7 @@ TEST_F(SceneDriverTest, TheCornerIsTheScreensAlsoForAPreviewChild) {
   emu::SetCursorPosition(kScreenWidth - 10, kScreenHeight - 10);
   EXPECT_EQ(MakeChild(), nullptr);
   DestroyWindow(parent);
+  ResetSaverValues();
   emu::SetCursorPosition(155, 115);  // the child's own bottom-right corner
   EXPECT_NE(MakeChild(), nullptr);
 }
