@@ -46,7 +46,11 @@ class LoopScript {
   static win::LRESULT CALLBACK Proc(win::HWND window, win::UINT message, win::WPARAM wParam,
                                     win::LPARAM lParam) {
     if (message == win::WM_TIMER && current && current->window_ == window) {
+      // A step that runs a loop of its own is not entered again from it.
+      if (current->busy_) return 0;
+      current->busy_ = true;
       if (!current->step_(current->turn_++)) win::KillTimer(window, 1);
+      current->busy_ = false;
       return 0;
     }
     return win::DefWindowProcA(window, message, wParam, lParam);
@@ -55,5 +59,6 @@ class LoopScript {
   static inline LoopScript* current = nullptr;
   std::function<bool(int)> step_;
   int turn_ = 0;
+  bool busy_ = false;
   win::HWND window_ = nullptr;
 };
