@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "host/instance.h"
+#include "host/password_gate.h"
 #include "settings/settings_store.h"
 
 using namespace win;
@@ -127,8 +128,12 @@ void StoreSetupDialog(HWND dialog) {
 }
 
 // The whole wParam is compared: only BN_CLICKED (0) in the high word counts.
+// "Set Password..." opens the system's change-password dialog over this one.
 INT_PTR CommandSetupDialog(HWND dialog, WPARAM command) {
   switch (command) {
+    case kSetPasswordButton:
+      CallPasswordChange(dialog);
+      return TRUE;
     case IDOK:
       StoreSetupDialog(dialog);
       EndDialog(dialog, 1);

@@ -241,4 +241,33 @@ TEST_F(SetupDialog, CannotBeShownWithoutADisplay) {
   EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
 }
 
+struct PasswordChange {
+  std::string registryKey;
+  HWND owner;
+};
+std::vector<PasswordChange> passwordChanges;
+
+DWORD WINAPI ChangePassword(LPCSTR registryKey, HWND owner, DWORD, DWORD) {
+  passwordChanges.push_back({registryKey, owner});
+  return 0;
+}
+
+TEST_F(SetupDialog, SetPasswordOpensTheChangePasswordDialogOverTheSetupDialog) {
+  emu::AddComponent("MPR.DLL", {emu::Export("PwdChangePasswordA", &ChangePassword)});
+  passwordChanges.clear();
+  WriteProfile("[Screen Saver.Quellix]\nPWProtected=1\n");
+  HWND shown = nullptr;
+  OnShow([&](HWND dialog) {
+    shown = dialog;
+    Click(dialog, kSetPassword);
+    ASSERT_EQ(passwordChanges.size(), 1u);
+    EXPECT_EQ(emu::ComponentLoadCount("MPR.DLL"), 0);  // loaded for the one call
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(ShowSetupDialog(nullptr), 0);
+  ASSERT_EQ(passwordChanges.size(), 1u);
+  EXPECT_EQ(passwordChanges[0].registryKey, "SCRSAVE");
+  EXPECT_EQ(passwordChanges[0].owner, shown);
+}
+
 }  // namespace
