@@ -141,6 +141,15 @@ void DisableOwner(DialogRecord& record) {
   win::EnableWindow(ToHandle(record.owner), win::FALSE);
 }
 
+// The records stay until CloseDialog: this one outlives what its messages do.
+void ShowAndRun(std::uint32_t id, const DialogTemplate& form) {
+  if (form.style & win::WS_VISIBLE) ShowNewWindow(id);
+  DialogRecord& record = *FindDialogRecord(ToHandle(id));
+  DisableOwner(record);
+  if (record.view) record.view->Show(ToHandle(id));
+  RunModalLoop(id);
+}
+
 win::INT_PTR CloseDialog(std::uint32_t id) {
   DialogRecord record = std::move(dialogs[id]);
   dialogs.erase(id);
@@ -214,7 +223,6 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
   if (!form) return -1;
   emu::DialogRecord record;
   record.proc = proc;
-  record.initParam = initParam;
   if (emu::viewMaker && !(record.view = emu::viewMaker(*form))) return -1;
   emu::FontMetrics font = record.view ? record.view->MeasureFont(form->fontName, form->pointSize)
                                       : emu::StandardFontMetrics(form->pointSize);
@@ -232,13 +240,7 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND own
     return -1;
   }
   emu::InitializeDialog(dialog, initParam);
-  if (emu::Running(id)) {
-    if (form->style & WS_VISIBLE) emu::ShowNewWindow(id);
-    emu::DisableOwner(*emu::FindDialogRecord(dialog));
-    if (emu::DialogRecord* shown = emu::FindDialogRecord(dialog); shown && shown->view)
-      shown->view->Show(dialog);
-    emu::RunModalLoop(id);
-  }
+  if (emu::Running(id)) emu::ShowAndRun(id, *form);
   return emu::CloseDialog(id);
 }
 

@@ -13,7 +13,6 @@ struct Window;
 
 struct DialogRecord {
   win::DLGPROC proc = nullptr;
-  win::LPARAM initParam = 0;
   std::unique_ptr<DialogView> view;
   std::uint32_t owner = 0;  // ours; disabled while the dialog runs
   bool ownerWasEnabled = false;

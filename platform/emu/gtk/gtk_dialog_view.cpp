@@ -5,6 +5,7 @@
 #include "platform/emu/gtk/dialog_style.h"
 #include "platform/emu/gtk/gtk_keys.h"
 #include "platform/emu/input.h"
+#include "platform/emu/resources.h"
 
 namespace emu::gtk {
 namespace {
@@ -41,6 +42,18 @@ win::WORD ScrollCodeOf(GtkScrollType scroll) {
     default:
       return win::SB_ENDSCROLL;
   }
+}
+
+// The program's icon, for the window manager's title bar and task list.
+void SetProgramIcon(GtkWindow* window) {
+  if (resource_tables::icons.empty()) return;
+  std::span<const unsigned char> file = resource_tables::icons.front().file;
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("ico", nullptr);
+  if (!loader) return;
+  bool read = gdk_pixbuf_loader_write(loader, file.data(), file.size(), nullptr);
+  if (gdk_pixbuf_loader_close(loader, nullptr) && read)
+    if (GdkPixbuf* icon = gdk_pixbuf_loader_get_pixbuf(loader)) gtk_window_set_icon(window, icon);
+  g_object_unref(loader);
 }
 
 bool IsClickable(ControlKind kind) {
@@ -100,6 +113,7 @@ void GtkDialogView::Show(win::HWND dialog) {
   gtk_window_set_title(GTK_WINDOW(window_), caption);
   gtk_window_set_resizable(GTK_WINDOW(window_), false);
   gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+  SetProgramIcon(GTK_WINDOW(window_));
   gtk_style_context_add_class(gtk_widget_get_style_context(window_), kDialogStyleClass);
   style_ = gtk_css_provider_new();
   gtk_css_provider_load_from_data(style_, DialogStyleSheet(fontFamily_, pointSize_).c_str(), -1, nullptr);
