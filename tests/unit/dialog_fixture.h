@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/emu/dialog_view.h"
 #include "platform/emu/testing.h"
 #include "platform/win32.h"
 #include "tests/unit/temp_home.h"
