@@ -356,4 +356,42 @@ TEST_F(DialogManager, AScrollBarKeepsItsPositionInsideItsRange) {
   });
 }
 
+// A view must hear of every change that it would have to show.
+class RecordingView : public ScriptedView {
+ public:
+  using ScriptedView::ScriptedView;
+  void ControlChanged(HWND control) override { changed.push_back(ControlId(control)); }
+  void FocusChanged(HWND control) override { focused.push_back(ControlId(control)); }
+  static inline std::vector<int> changed, focused;
+};
+
+TEST_F(DialogManager, TheViewHearsOfEveryChangeItMustShow) {
+  RecordingView::changed.clear();
+  RecordingView::focused.clear();
+  emu::SetDialogViewMaker([](const emu::DialogTemplate&) -> std::unique_ptr<emu::DialogView> {
+    return std::make_unique<RecordingView>(
+        [](HWND dialog) {
+          auto heard = [](std::vector<int> ids) {
+            std::vector<int> got = RecordingView::changed;
+            RecordingView::changed.clear();
+            return got == ids;
+          };
+          EXPECT_EQ(RecordingView::focused, std::vector<int>({IDOK}));
+          SetScrollRange(GetDlgItem(dialog, 1011), SB_CTL, 1, 10, FALSE);
+          SetScrollPos(GetDlgItem(dialog, 1011), SB_CTL, 4, TRUE);
+          SetDlgItemInt(dialog, 1006, 4, FALSE);
+          EXPECT_TRUE(heard({1011, 1011, 1006}));
+          Click(dialog, 1013);  // the radio buttons of its group, then itself
+          EXPECT_TRUE(heard({1012, 1014, 1016, 1017, 1013}));
+          EnableWindow(GetDlgItem(dialog, 109), FALSE);
+          EXPECT_TRUE(heard({109}));
+          Press(dialog, VK_TAB);
+          EXPECT_EQ(RecordingView::focused, std::vector<int>({IDOK, 1013, 1018}));
+          EndDialog(dialog, 0);
+        },
+        emu::StandardFontMetrics(8));
+  });
+  Open();
+}
+
 }  // namespace
