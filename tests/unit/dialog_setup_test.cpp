@@ -38,16 +38,34 @@ std::vector<UINT> EffectChecks(HWND dialog) {
   return checks;
 }
 
+// What the dialog shows of the eight settings.
+struct Shown {
+  std::vector<std::string> numbers;  // the five display boxes
+  std::vector<UINT> effects;         // the radio buttons, by Effect
+  UINT shifted;
+  UINT password;
+  bool setPasswordEnabled;
+  bool operator==(const Shown&) const = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << testing::PrintToString(shown.numbers) << " effects " << testing::PrintToString(shown.effects)
+       << " shifted " << shown.shifted << " password " << shown.password << " set password "
+       << (shown.setPasswordEnabled ? "enabled" : "disabled");
+}
+
+Shown ShownIn(HWND dialog) {
+  return {DisplayedNumbers(dialog), EffectChecks(dialog), IsDlgButtonChecked(dialog, kShifted),
+          IsDlgButtonChecked(dialog, kPassword), IsWindowEnabled(GetDlgItem(dialog, kSetPassword)) != FALSE};
+}
+
 using SetupDialog = DialogTest;
 
 TEST_F(SetupDialog, OpensWithTheDefaultsAndOkCreatesTheFileWithAllEightKeys) {
   OnShow([](HWND dialog) {
-    EXPECT_EQ(DisplayedNumbers(dialog), std::vector<std::string>({"3", "18", "4", "2", "3"}));
+    EXPECT_EQ(ShownIn(dialog),
+              (Shown{{"3", "18", "4", "2", "3"}, {0, 0, 0, 0, 1}, 0, 0, false}));  // "Random"
     EXPECT_EQ(Positions(dialog), std::vector<int>({3, 18, 4, 2, 3}));
-    EXPECT_EQ(EffectChecks(dialog), std::vector<UINT>({0, 0, 0, 0, 1}));  // "Random"
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kShifted), BST_UNCHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kPassword), BST_UNCHECKED);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, kSetPassword)));
     Click(dialog, IDOK);
   });
   EXPECT_EQ(ShowSetupDialog(nullptr), 1);
@@ -60,11 +78,8 @@ TEST_F(SetupDialog, OkWithoutChangesKeepsTheNumbersAndTheRestOfTheFile) {
       "Effect=1\nTweak=1000\nPWProtected=1\nShifted=1\n";
   WriteProfile(stored);
   OnShow([](HWND dialog) {
-    EXPECT_EQ(DisplayedNumbers(dialog), std::vector<std::string>({"99", "1", "30", "0", "1000"}));
-    EXPECT_EQ(EffectChecks(dialog), std::vector<UINT>({0, 1, 0, 0, 0}));  // "Striped"
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kShifted), BST_CHECKED);
-    EXPECT_EQ(IsDlgButtonChecked(dialog, kPassword), BST_CHECKED);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kSetPassword)));
+    EXPECT_EQ(ShownIn(dialog),
+              (Shown{{"99", "1", "30", "0", "1000"}, {0, 1, 0, 0, 0}, 1, 1, true}));  // "Striped"
     Click(dialog, IDOK);
   });
   EXPECT_EQ(ShowSetupDialog(nullptr), 1);
