@@ -1,0 +1,51 @@
+// What the Wine test driver may do beyond the platform subset: run programs,
+// wait with the message loop running, read the screen, set up the prefix.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace wintest {
+
+// Folders with a trailing backslash.
+std::string ProgramFolder();  // the folder of the running program
+std::string SystemFolder();
+
+// A program started with a command line; it is ended when this goes.
+class Process {
+ public:
+  Process(const std::string& commandLine, const std::string& currentFolder);
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return handle != nullptr; }
+  // The exit code, or nothing when it has not ended within the time.
+  std::optional<win::DWORD> WaitForExit(win::DWORD timeoutMs);
+
+ private:
+  void* handle = nullptr;
+};
+
+// Dispatches this thread's messages until done() holds or the time is up;
+// says whether it held.
+bool PumpUntil(const std::function<bool()>& done, win::DWORD timeoutMs);
+
+// The screen's pixels in an area (screen coordinates), 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> ReadScreen(const win::RECT& area);
+win::RECT ClientAreaOnScreen(win::HWND window);
+
+// Paints a window's client area through the platform's own drawing, around
+// the palette device.
+void PaintPlatformColor(win::HWND window, std::uint32_t rgb);
+void ResizeWindow(win::HWND window, int width, int height);
+
+// Per-user registry values.
+bool SetUserDword(const char* subKey, const char* name, win::DWORD value);
+
+}  // namespace wintest

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs the Windows build's test driver under Wine: on an Xvfb of its own, in a
+# fresh Wine prefix in a temporary folder, and removes both afterwards.
+set -euo pipefail
+if [[ $# -lt 1 || "$1" == "--help" ]]; then
+  cat <<EOT
+usage: tests/wine/run-wine-tests.sh WINDOWS_BUILD_DIR [DRIVER_OPTIONS...]
+  Runs WINDOWS_BUILD_DIR/wine/wine_driver.exe (GoogleTest options such as
+  --gtest_filter=... are passed on) beside the programs it tests, under Wine
+  with its own Xvfb and Wine prefix. Set QUELLIX_WINE_KEEP=1 to keep the
+  temporary folder for a look afterwards.
+EOT
+  [[ $# -ge 1 ]] && exit 0 || exit 2
+fi
+build=$(cd "$1" && pwd)
+shift
+if [[ ! -f "$build/wine/wine_driver.exe" ]]; then
+  echo "run-wine-tests: no $build/wine/wine_driver.exe; make the Windows build first ('make build')" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-wine.XXXXXX")
+xvfb=""
+cleanup() {
+  [[ -n "${WINEPREFIX:-}" && -d "$WINEPREFIX" ]] && wineserver -k >/dev/null 2>&1 || true
+  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null || true
+  if [[ "${QUELLIX_WINE_KEEP:-}" == 1 ]]; then echo "run-wine-tests: kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+step() { printf 'run-wine-tests: %s (%ds)\n' "$1" "$SECONDS"; }
+
+# Xvfb picks a free display itself and names it once it accepts clients.
+step "starting Xvfb"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -br -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for ((i = 0; i < 300; i++)); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s "$work/display" ]] || { echo "run-wine-tests: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+export WINEPREFIX="$work/prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+step "making a fresh Wine prefix on $DISPLAY"
+if ! timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 || ! timeout 120 wineserver --wait; then
+  cat "$work/wineboot.log" >&2
+  exit 1
+fi
+
+# The driver plants files beside itself: it runs from a copy.
+mkdir -p "$work/bin" "$work/run"
+cp "$build"/wine/* "$work/bin/"
+[[ -f "$build/quellix.scr" ]] && cp "$build/quellix.scr" "$work/bin/"
+
+step "running the driver"
+status=0
+(cd "$work/run" && timeout 600 wine "$work/bin/wine_driver.exe" "$@") || status=$?
+step "finished with status $status"
+exit "$status"
