@@ -47,6 +47,8 @@ if ! timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 || ! timeout 120 win
   cat "$work/wineboot.log" >&2
   exit 1
 fi
+# There is no window manager on the Xvfb: Wine is not to wait for one.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 
 # The driver plants files beside itself: it runs from a copy.
 mkdir -p "$work/bin" "$work/run"
