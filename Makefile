@@ -5,13 +5,15 @@ JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
+BENCH := build/bench
 
-.PHONY: help deps build build-asan test run clean
+.PHONY: help deps build build-asan test run bench clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
+	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH))"
 	@echo "make clean  remove the build folders"
 
 deps:
@@ -35,6 +37,16 @@ test: build build-asan
 	@echo "== tests (address and undefined-behaviour sanitizers)"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
+
+# GCC 12 at -O3 gives a false -Wrestrict inside std::string's operator+
+# (a known compiler fault); it stays a warning here so the optimised build completes.
+$(BENCH)/build.ninja:
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict
+
+bench: deps $(BENCH)/build.ninja
+	cmake --build $(BENCH) -j $(JOBS)
+	@for b in $(BENCH)/tools/bench_*; do echo "== $$b"; $$b; done
 
 run: build
 	@tools/run-saver.sh $(RELEASE)
