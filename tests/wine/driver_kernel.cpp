@@ -46,7 +46,7 @@ TEST(Kernel, RegistryValueIsReadWithItsTypeAndSize) {
   win::DWORD type = 0, value = 0, size = sizeof value;
   EXPECT_EQ(win::RegQueryValueExA(key, "Answer", nullptr, &type, reinterpret_cast<win::BYTE*>(&value), &size),
             win::ERROR_SUCCESS);
-  EXPECT_EQ(type, 4u);  // a 32-bit number
+  EXPECT_EQ(type, win::REG_DWORD);
   EXPECT_EQ(size, 4u);
   EXPECT_EQ(value, 0x01020304u);
   win::BYTE small[2];
