@@ -164,6 +164,10 @@ TEST_F(Windows, ClassesAreUniqueAndStayWhileTheirWindowsLive) {
             nullptr);
   EXPECT_EQ(CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
             nullptr);
+  HWND ofDesktop =
+      CreateWindowExA(0, "Plain", "", WS_CHILD, 0, 0, 1, 1, GetDesktopWindow(), nullptr, nullptr, nullptr);
+  EXPECT_NE(ofDesktop, nullptr);
+  DestroyWindow(ofDesktop);
 
   HWND window = Popup("Plain", {0, 0, 1, 1});
   EXPECT_FALSE(UnregisterClassA("Plain", nullptr));
@@ -183,7 +187,8 @@ TEST_F(Windows, AForeignParentHoldsAChildUntilItGoes) {
   EXPECT_EQ(client.right, 160);
   EXPECT_EQ(client.bottom, 120);
 
-  HWND preview = CreateWindowExA(0, "Own", "Preview", WS_CHILD | WS_VISIBLE, 0, 0, client.right,
+  // Wider than its parent: what lies beyond the parent is not drawn.
+  HWND preview = CreateWindowExA(0, "Own", "Preview", WS_CHILD | WS_VISIBLE, 0, 0, client.right + 20,
                                  client.bottom, foreign, nullptr, nullptr, nullptr);
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(GetParent(preview), foreign);
@@ -193,6 +198,12 @@ TEST_F(Windows, AForeignParentHoldsAChildUntilItGoes) {
   EXPECT_EQ(native.foreignParent, foreignId);
   EXPECT_EQ(native.screenRect.left, 40);
   EXPECT_EQ(native.screenRect.bottom, 150);
+  emu::PumpMessages();
+  const std::vector<std::uint8_t>& screen = emu::ScreenSurface().pixels;
+  EXPECT_EQ(screen[30 * 320 + 40], 255);  // the white class brush, at the parent's place
+  EXPECT_EQ(screen[30 * 320 + 199], 255);
+  EXPECT_EQ(screen[30 * 320 + 200], 0);
+  EXPECT_EQ(screen[30 * 320 + 39], 0);
 
   EXPECT_TRUE(PostMessageA(foreign, WM_HELP, UINT_PTR(foreign), 7));
   ASSERT_EQ(emu::ForeignPostedMessages().size(), 1u);
