@@ -16,10 +16,11 @@ namespace wintest {
 std::string ProgramFolder();  // the folder of the running program
 std::string SystemFolder();
 
-// A program started with a command line; it is ended when this goes.
+// A program of the program folder, started with the arguments after its
+// quoted path; it is ended when this goes.
 class Process {
  public:
-  Process(const std::string& commandLine, const std::string& currentFolder);
+  Process(const std::string& program, const std::string& arguments, const std::string& currentFolder);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -39,6 +40,15 @@ bool PumpUntil(const std::function<bool()>& done, win::DWORD timeoutMs);
 // The screen's pixels in an area (screen coordinates), 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> ReadScreen(const win::RECT& area);
 win::RECT ClientAreaOnScreen(win::HWND window);
+
+// Windows of any process.
+win::HWND FindChildWindow(win::HWND parent, const char* className, const char* title);
+bool IsTopmost(win::HWND window);
+
+// Input as from the devices, to whichever window has it.
+void PressKey(win::UINT virtualKey);
+void MoveMouseTo(int x, int y);
+void ClickMouse();
 
 // Paints a window's client area through the platform's own drawing, around
 // the palette device.

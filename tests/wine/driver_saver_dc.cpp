@@ -9,26 +9,14 @@
 #include "platform/gdi/device.h"
 #include "platform/win32.h"
 #include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
 
 namespace {
 
+using testwindows::kPatience;
+using testwindows::MakeWindow;
+
 constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
-constexpr win::DWORD kPatience = 10000;
-
-win::HWND MakeWindow(const char* className, int width, int height) {
-  return win::CreateWindowExA(win::WS_EX_TOPMOST, className, "Test", win::WS_POPUP | win::WS_VISIBLE, 40, 30,
-                              width, height, nullptr, nullptr, win::GetModuleHandleA(nullptr), nullptr);
-}
-
-bool RegisterTestClass(const char* name, int stockBrush) {
-  win::WNDCLASSA windowClass{};
-  windowClass.style = win::CS_OWNDC;
-  windowClass.lpfnWndProc = &win::DefWindowProcA;
-  windowClass.hInstance = win::GetModuleHandleA(nullptr);
-  windowClass.hbrBackground = static_cast<win::HBRUSH>(win::GetStockObject(stockBrush));
-  windowClass.lpszClassName = name;
-  return win::RegisterClassA(&windowClass) != 0;
-}
 
 // A palette of animated entries, all of one colour.
 win::HPALETTE AnimatedPalette(int entries, std::uint32_t rgb) {
@@ -45,8 +33,8 @@ win::HPALETTE AnimatedPalette(int entries, std::uint32_t rgb) {
 class SaverDC : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(RegisterTestClass("WindowsScreenSaverClass", win::BLACK_BRUSH));
-    ASSERT_TRUE(RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH));
+    testwindows::RegisterTestClass("WindowsScreenSaverClass", win::BLACK_BRUSH);
+    testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);
   }
 
   void SetUp() override {
@@ -148,7 +136,7 @@ TEST_F(SaverDC, FollowsTheWindowsSize) {
 }
 
 TEST(ClassBackground, IsPaintedWithThePlatformsStockBrushOfThatName) {
-  // The class is registered by the suite above with the device's stock white brush.
+  testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);  // the device's stock white brush
   win::HWND window = MakeWindow("QuellixTestPlain", 60, 50);
   ASSERT_NE(window, nullptr);
   const win::RECT client = wintest::ClientAreaOnScreen(window);

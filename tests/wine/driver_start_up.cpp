@@ -33,13 +33,14 @@ TEST(CommandTail, IsWhatFollowsTheProgramNameAndTheBlanksAfterIt) {
 }
 
 TEST(StartUp, EntryGetsItsModuleAndTheTailAndItsResultIsTheExitCode) {
-  const std::string program = wintest::ProgramFolder() + "entry_echo.exe";
-  if (!std::filesystem::exists(program)) GTEST_SKIP() << "entry_echo.exe is made once host/entry.h exists";
+  if (!std::filesystem::exists(wintest::ProgramFolder() + "entry_echo.exe")) {
+    GTEST_SKIP() << "entry_echo.exe is made once host/entry.h exists";
+  }
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quellix-entry";
   std::filesystem::create_directories(folder);
   std::filesystem::remove(folder / "entry.txt");
 
-  wintest::Process echo("\"" + program + "\"   /p  1234", folder.string());
+  wintest::Process echo("entry_echo.exe", "  /p  1234", folder.string());
   ASSERT_TRUE(echo.Started());
   EXPECT_EQ(echo.WaitForExit(30000), 42u);
   std::ostringstream tail;

@@ -47,8 +47,18 @@ if ! timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 || ! timeout 120 win
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-# There is no window manager on the Xvfb: Wine is not to wait for one.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# There is no window manager on the Xvfb: Wine is not to wait for one. And
+# a program that crashes just ends, with no debugger and no dialog.
+cat >"$work/settings.reg" <<'EOT'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"=""
+EOT
+wine regedit /S "$work/settings.reg" >/dev/null 2>&1
 
 # The driver plants files beside itself: it runs from a copy.
 mkdir -p "$work/bin" "$work/run"

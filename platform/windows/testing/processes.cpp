@@ -18,11 +18,12 @@ std::string SystemFolder() {
   return std::string(path, length) + "\\";
 }
 
-Process::Process(const std::string& commandLine, const std::string& currentFolder) {
+Process::Process(const std::string& program, const std::string& arguments, const std::string& currentFolder) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  std::string line = commandLine;  // the platform may write into it
+  std::string line = "\"";  // the platform may write into it
+  line.append(ProgramFolder()).append(program).append("\" ").append(arguments);
   if (::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, currentFolder.c_str(),
                        &startup, &started)) {
     ::CloseHandle(started.hThread);
