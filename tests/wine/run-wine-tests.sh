@@ -47,13 +47,18 @@ if ! timeout 300 wineboot --init >"$work/wineboot.log" 2>&1 || ! timeout 120 win
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-# There is no window manager on the Xvfb: Wine is not to wait for one. And
-# a program that crashes just ends, with no debugger and no dialog.
+# There is no window manager on the Xvfb: Wine is not to wait for one. A
+# program that crashes just ends, with no debugger and no dialog. And the
+# saver takes MPR.DLL from the system folder's file, which a test may replace,
+# before Wine's own.
 cat >"$work/settings.reg" <<'EOT'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\AppDefaults\quellix.scr\DllOverrides]
+"mpr"="native,builtin"
 
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
 "Debugger"=""
