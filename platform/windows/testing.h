@@ -28,9 +28,13 @@ class Process {
   bool Started() const { return handle != nullptr; }
   // The exit code, or nothing when it has not ended within the time.
   std::optional<win::DWORD> WaitForExit(win::DWORD timeoutMs);
+  // A top-level window of this program of that class and title, once it has
+  // one; else nullptr.
+  win::HWND WaitForWindow(const char* className, const char* title, win::DWORD timeoutMs);
 
  private:
   void* handle = nullptr;
+  win::DWORD id = 0;
 };
 
 // Dispatches this thread's messages until done() holds or the time is up;

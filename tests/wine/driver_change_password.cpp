@@ -15,20 +15,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testwindows::Decimal;
 using testwindows::kPatience;
-
-std::string Decimal(win::HWND window) { return std::to_string(reinterpret_cast<std::uintptr_t>(window)); }
 
 // The test component stands in for MPR.DLL where a test puts it (the test
 // prefix has Wine take the saver's from a file rather than its own).
 class ChangePassword : public testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(wintest::ProgramFolder() + "quellix.scr")) {
-      GTEST_SKIP() << "quellix.scr is made once the system defines HostEntry";
-    }
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    if (!testwindows::HaveSaver()) GTEST_SKIP() << testwindows::kNoSaver;
+    folder = testwindows::EmptyFolder("quellix-change");
   }
 
   void TearDown() override {
@@ -55,7 +51,7 @@ class ChangePassword : public testing::Test {
     return calls;
   }
 
-  fs::path folder = fs::temp_directory_path() / "quellix-change";
+  fs::path folder;
   std::string systemDialog = wintest::SystemFolder() + "mpr.dll";
   std::string saved = systemDialog + ".quellix-saved";
   std::vector<std::string> planted;

@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 #include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
 
 namespace {
 
@@ -17,19 +18,17 @@ TEST(FaultGuard, TellsTheSystemAndEndsWithItsExitCode) {
     const char* how;
     bool guarded;
   } cases[] = {{"access", true}, {"overflow", true}, {"removed", false}};
-  const fs::path folder = fs::temp_directory_path() / "quellix-fault";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = testwindows::EmptyFolder("quellix-fault");
     wintest::Process probe("fault_probe.exe", c.how, folder.string());
     ASSERT_TRUE(probe.Started());
     const auto code = probe.WaitForExit(60000);
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code == win::DWORD(win::FAULT_EXIT_CODE), c.guarded) << *code;
     EXPECT_EQ(fs::exists(folder / "told.txt"), c.guarded);
+    fs::remove_all(folder);
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -23,11 +23,8 @@ constexpr const char* kDesktop = "Control Panel\\Desktop";
 class PasswordOn : public testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(wintest::ProgramFolder() + "quellix.scr")) {
-      GTEST_SKIP() << "quellix.scr is made once the system defines HostEntry";
-    }
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    if (!testwindows::HaveSaver()) GTEST_SKIP() << testwindows::kNoSaver;
+    folder = testwindows::EmptyFolder("quellix-password");
     fs::copy_file(wintest::ProgramFolder() + "PASSWORD.CPL", verifier, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(wintest::SetUserDword(kDesktop, "ScreenSaveUsePassword", 1));
   }
@@ -42,12 +39,8 @@ class PasswordOn : public testing::Test {
   // Starts the saver with the verifier's answer, waits for its window and presses a key.
   void RunAndPressAKey(const char* answer) {
     _putenv((std::string("QUELLIX_TEST_PASSWORD=") + answer).c_str());
-    wintest::MoveMouseTo(500, 400);
-    saver.emplace("quellix.scr", "/s", folder.string());
-    ASSERT_TRUE(saver->Started());
-    ASSERT_TRUE(wintest::PumpUntil(
-        [&] { return (window = win::FindWindowA("WindowsScreenSaverClass", "Screen Saver")) != nullptr; },
-        kPatience));
+    window = testwindows::StartFullScreenSaver(saver, folder.string());
+    ASSERT_NE(window, nullptr);
     wintest::PressKey(win::VK_SPACE);
   }
 
@@ -57,7 +50,7 @@ class PasswordOn : public testing::Test {
     return text.str();
   }
 
-  fs::path folder = fs::temp_directory_path() / "quellix-password";
+  fs::path folder;
   std::string verifier = wintest::SystemFolder() + "PASSWORD.CPL";
   std::optional<wintest::Process> saver;
   win::HWND window = nullptr;

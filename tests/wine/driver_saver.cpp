@@ -13,20 +13,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testwindows::Decimal;
+using testwindows::HaveSaver;
+using testwindows::kNoSaver;
 using testwindows::kPatience;
 
 constexpr win::DWORD kFailed = 0xFFFFFFFFu;  // the exit code of a result of -1
 
-bool HaveSaver() { return fs::exists(wintest::ProgramFolder() + "quellix.scr"); }
-
-std::string Folder() {
-  const fs::path folder = fs::temp_directory_path() / "quellix-saver";
-  fs::create_directories(folder);
-  return folder.string();
-}
-
-std::string Decimal(win::HWND window) { return std::to_string(reinterpret_cast<std::uintptr_t>(window)); }
+// The saver writes nothing: it may start in the temporary folder.
+std::string Folder() { return std::filesystem::temp_directory_path().string(); }
 
 std::vector<std::uint32_t> Screen() {
   return wintest::ReadScreen(
@@ -50,13 +45,9 @@ Recolouring Compare(const std::vector<std::uint32_t>& before, const std::vector<
 class FullScreenSaver : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveSaver()) GTEST_SKIP() << "quellix.scr is made once the system defines HostEntry";
-    wintest::MoveMouseTo(500, 400);  // away from the corner that refuses a saver
-    saver.emplace("quellix.scr", "/s", Folder());
-    ASSERT_TRUE(saver->Started());
-    ASSERT_TRUE(wintest::PumpUntil(
-        [&] { return (window = win::FindWindowA("WindowsScreenSaverClass", "Screen Saver")) != nullptr; },
-        kPatience));
+    if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
+    window = testwindows::StartFullScreenSaver(saver, Folder());
+    ASSERT_NE(window, nullptr);
   }
 
   std::optional<wintest::Process> saver;
@@ -110,7 +101,7 @@ TEST_F(FullScreenSaver, AMoveOfAFewPixelsKeepsItAndALongerOneEndsIt) {
 }
 
 TEST(PreviewSaver, FillsThePreviewWindowAndEndsWithIt) {
-  if (!HaveSaver()) GTEST_SKIP() << "quellix.scr is made once the system defines HostEntry";
+  if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
   testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);
   win::HWND parent = testwindows::MakeWindow("QuellixTestPlain", 152, 112);
   ASSERT_NE(parent, nullptr);
@@ -139,7 +130,7 @@ TEST(PreviewSaver, FillsThePreviewWindowAndEndsWithIt) {
 }
 
 TEST(PreviewSaver, WithoutAWindowToShowInReturnsMinusOne) {
-  if (!HaveSaver()) GTEST_SKIP() << "quellix.scr is made once the system defines HostEntry";
+  if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
   for (const char* arguments : {"/p 0", "/p", "/p 4242"}) {
     SCOPED_TRACE(arguments);
     wintest::Process saver("quellix.scr", arguments, Folder());

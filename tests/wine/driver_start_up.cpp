@@ -8,6 +8,7 @@
 
 #include "platform/windows/command_tail.h"
 #include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ TEST(CommandTail, IsWhatFollowsTheProgramNameAndTheBlanksAfterIt) {
 }
 
 TEST(StartUp, EntryGetsItsModuleAndTheTailAndItsResultIsTheExitCode) {
-  if (!std::filesystem::exists(wintest::ProgramFolder() + "entry_echo.exe")) {
-    GTEST_SKIP() << "entry_echo.exe is made once host/entry.h exists";
-  }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quellix-entry";
-  std::filesystem::create_directories(folder);
-  std::filesystem::remove(folder / "entry.txt");
-
+  const std::filesystem::path folder = testwindows::EmptyFolder("quellix-entry");
   wintest::Process echo("entry_echo.exe", "  /p  1234", folder.string());
   ASSERT_TRUE(echo.Started());
   EXPECT_EQ(echo.WaitForExit(30000), 42u);

@@ -1,7 +1,14 @@
-// Windows that the driver's tests make for themselves.
+// What the driver's tests share: windows they make for themselves, folders,
+// and whether there is a quellix.scr to test.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "platform/win32.h"
+#include "platform/windows/testing.h"
 
 namespace testwindows {
 
@@ -23,6 +30,34 @@ inline void RegisterTestClass(const char* name, int stockBrush) {
 inline win::HWND MakeWindow(const char* className, int width, int height) {
   return win::CreateWindowExA(win::WS_EX_TOPMOST, className, "Test", win::WS_POPUP | win::WS_VISIBLE, 40, 30,
                               width, height, nullptr, nullptr, win::GetModuleHandleA(nullptr), nullptr);
+}
+
+// quellix.scr lies beside the driver once the system defines its entry.
+inline bool HaveSaver() { return std::filesystem::exists(wintest::ProgramFolder() + "quellix.scr"); }
+constexpr const char* kNoSaver = "quellix.scr is made once the system defines HostEntry";
+
+// quellix.scr full screen, started with the mouse away from the corner that
+// refuses it: its window once that has the input, else nullptr.
+inline win::HWND StartFullScreenSaver(std::optional<wintest::Process>& saver, const std::string& folder) {
+  wintest::MoveMouseTo(500, 400);
+  saver.emplace("quellix.scr", "/s", folder);
+  const win::HWND window = saver->WaitForWindow("WindowsScreenSaverClass", "Screen Saver", kPatience);
+  const bool hasInput = window != nullptr &&
+                        wintest::PumpUntil([&] { return win::GetForegroundWindow() == window; }, kPatience);
+  return hasInput ? window : nullptr;
+}
+
+// A new, empty temporary folder of that name.
+inline std::filesystem::path EmptyFolder(const char* name) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// A window handle as the command line gives it.
+inline std::string Decimal(win::HWND window) {
+  return std::to_string(reinterpret_cast<std::uintptr_t>(window));
 }
 
 }  // namespace testwindows

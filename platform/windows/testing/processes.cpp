@@ -3,6 +3,8 @@
 #include "platform/windows/native.h"
 #include "platform/windows/testing.h"
 
+using native::As;
+
 namespace wintest {
 
 std::string ProgramFolder() {
@@ -28,6 +30,7 @@ Process::Process(const std::string& program, const std::string& arguments, const
                        &startup, &started)) {
     ::CloseHandle(started.hThread);
     handle = started.hProcess;
+    id = started.dwProcessId;
   }
 }
 
@@ -48,6 +51,22 @@ std::optional<win::DWORD> Process::WaitForExit(win::DWORD timeoutMs) {
   DWORD code = 0;
   ::GetExitCodeProcess(handle, &code);
   return code;
+}
+
+win::HWND Process::WaitForWindow(const char* className, const char* title, win::DWORD timeoutMs) {
+  ::HWND found = nullptr;
+  PumpUntil(
+      [&] {
+        for (found = ::FindWindowExA(nullptr, nullptr, className, title); found != nullptr;
+             found = ::FindWindowExA(nullptr, found, className, title)) {
+          DWORD owner = 0;
+          ::GetWindowThreadProcessId(found, &owner);
+          if (owner == id) return true;
+        }
+        return false;
+      },
+      timeoutMs);
+  return As<win::HWND>(found);
 }
 
 bool PumpUntil(const std::function<bool()>& done, win::DWORD timeoutMs) {
