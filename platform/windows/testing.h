@@ -48,6 +48,7 @@ win::RECT ClientAreaOnScreen(win::HWND window);
 // Windows of any process.
 win::HWND FindChildWindow(win::HWND parent, const char* className, const char* title);
 bool IsTopmost(win::HWND window);
+bool IsVisible(win::HWND window);
 
 // Input as from the devices, to whichever window has it.
 void PressKey(win::UINT virtualKey);

@@ -27,6 +27,8 @@ bool IsTopmost(win::HWND window) {
   return (::GetWindowLongA(As<::HWND>(window), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+bool IsVisible(win::HWND window) { return ::IsWindowVisible(As<::HWND>(window)) != FALSE; }
+
 void PressKey(win::UINT virtualKey) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
