@@ -12,6 +12,9 @@
 
 namespace wintest {
 
+// A program's resources, without running any of its code.
+win::HMODULE LoadResourcesOf(const std::string& path);
+
 // Folders with a trailing backslash.
 std::string ProgramFolder();  // the folder of the running program
 std::string SystemFolder();

@@ -1,20 +1,48 @@
 // The resources of res/quellix.rc as the platform's resource compiler and
-// loader make them: the driver carries the same script as quellix.scr.
+// loader make them: in quellix.scr, and in the driver, which carries the same
+// script so that they are checked before there is a quellix.scr.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
+#include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
 
 namespace {
 
-std::string LoadText(win::UINT id) {
-  char buffer[256];
-  const int length = win::LoadStringA(win::GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return std::string(buffer, length);
-}
+class Resources : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == std::string("driver")) {
+      module = win::GetModuleHandleA(nullptr);
+    } else if (!testwindows::HaveSaver()) {
+      GTEST_SKIP() << testwindows::kNoSaver;
+    } else {
+      module = wintest::LoadResourcesOf(wintest::ProgramFolder() + "quellix.scr");
+      ASSERT_NE(module, nullptr);
+    }
+  }
 
-TEST(Resources, StringTableHoldsTheNameAndRows1000To1009) {
+  void TearDown() override {
+    if (module != nullptr && module != win::GetModuleHandleA(nullptr)) win::FreeLibrary(module);
+  }
+
+  std::string LoadText(win::UINT id) {
+    char buffer[256];
+    const int length = win::LoadStringA(module, id, buffer, sizeof buffer);
+    return std::string(buffer, length);
+  }
+
+  win::HINSTANCE module = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(In, Resources, testing::Values("driver", "quellix.scr"), [](const auto& info) {
+  return std::string(info.param) == "driver" ? "Driver" : "Saver";
+});
+
+TEST_P(Resources, StringTableHoldsTheNameAndRows1000To1009) {
   EXPECT_EQ(LoadText(1), "Quellix");
   EXPECT_EQ(LoadText(1001), "control.ini");
   EXPECT_EQ(LoadText(1007), "Screen Saver.Quellix");
@@ -24,14 +52,13 @@ TEST(Resources, StringTableHoldsTheNameAndRows1000To1009) {
   EXPECT_TRUE(LoadText(1010).empty());
 }
 
-TEST(Resources, TextIsCutToTheBuffer) {
+TEST_P(Resources, TextIsCutToTheBuffer) {
   char buffer[8] = "#######";
-  EXPECT_EQ(win::LoadStringA(win::GetModuleHandleA(nullptr), 1000, buffer, 5), 4);
+  EXPECT_EQ(win::LoadStringA(module, 1000, buffer, 5), 4);
   EXPECT_STREQ(buffer, "PWPr");
 }
 
-TEST(Resources, IconGroup102IsThereAndIcon100IsNot) {
-  const win::HINSTANCE module = win::GetModuleHandleA(nullptr);
+TEST_P(Resources, IconGroup102IsThereAndIcon100IsNot) {
   EXPECT_NE(win::LoadIconA(module, win::MAKEINTRESOURCEA(102)), nullptr);
   EXPECT_EQ(win::LoadIconA(module, win::MAKEINTRESOURCEA(100)), nullptr);
 }
@@ -53,10 +80,9 @@ win::INT_PTR CALLBACK LookAtSetupDialog(win::HWND dialog, win::UINT message, win
   return win::TRUE;
 }
 
-TEST(Resources, SetupDialogTemplateMakesTheDialogWithItsControls) {
-  EXPECT_EQ(win::DialogBoxParamA(win::GetModuleHandleA(nullptr), win::MAKEINTRESOURCEA(2003), nullptr,
-                                 &LookAtSetupDialog, 0),
-            7);
+TEST_P(Resources, SetupDialogTemplateMakesTheDialogWithItsControls) {
+  seen = {};
+  EXPECT_EQ(win::DialogBoxParamA(module, win::MAKEINTRESOURCEA(2003), nullptr, &LookAtSetupDialog, 0), 7);
   EXPECT_EQ(seen.caption, "Quellix Setup");
   EXPECT_EQ(seen.controlsFound, 20);
 }

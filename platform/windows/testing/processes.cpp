@@ -7,6 +7,10 @@ using native::As;
 
 namespace wintest {
 
+win::HMODULE LoadResourcesOf(const std::string& path) {
+  return As<win::HMODULE>(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
+
 std::string ProgramFolder() {
   char path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
