@@ -1,3 +1,4 @@
+// Input as from the devices, and windows of any process.
 #include "platform/windows/native.h"
 #include "platform/windows/testing.h"
 

@@ -1,3 +1,4 @@
+// Programs started by the tests, and waiting with the message loop running.
 #include <algorithm>
 
 #include "platform/windows/native.h"
@@ -6,23 +7,6 @@
 using native::As;
 
 namespace wintest {
-
-win::HMODULE LoadResourcesOf(const std::string& path) {
-  return As<win::HMODULE>(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
-}
-
-std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-std::string SystemFolder() {
-  char path[MAX_PATH];
-  const UINT length = ::GetSystemDirectoryA(path, MAX_PATH);
-  return std::string(path, length) + "\\";
-}
 
 Process::Process(const std::string& program, const std::string& arguments, const std::string& currentFolder) {
   STARTUPINFOA startup{};
@@ -87,19 +71,6 @@ bool PumpUntil(const std::function<bool()>& done, win::DWORD timeoutMs) {
     // Wakes for the next message, or looks again a little later.
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - elapsed, 20), QS_ALLINPUT);
   }
-}
-
-bool SetUserDword(const char* subKey, const char* name, win::DWORD value) {
-  ::HKEY key = nullptr;
-  if (::RegCreateKeyExA(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  const DWORD data = value;
-  const bool stored = ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                                       sizeof data) == ERROR_SUCCESS;
-  ::RegCloseKey(key);
-  return stored;
 }
 
 }  // namespace wintest

@@ -1,3 +1,4 @@
+// The screen as it is shown, and painting around the palette device.
 #include "platform/windows/native.h"
 #include "platform/windows/testing.h"
 
