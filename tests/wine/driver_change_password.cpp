@@ -22,10 +22,7 @@ using testwindows::kPatience;
 // prefix has Wine take the saver's from a file rather than its own).
 class ChangePassword : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!testwindows::HaveSaver()) GTEST_SKIP() << testwindows::kNoSaver;
-    folder = testwindows::EmptyFolder("quellix-change");
-  }
+  void SetUp() override { folder = testwindows::EmptyFolder("quellix-change"); }
 
   void TearDown() override {
     for (const std::string& path : planted) fs::remove(path);

@@ -23,7 +23,6 @@ constexpr const char* kDesktop = "Control Panel\\Desktop";
 class PasswordOn : public testing::Test {
  protected:
   void SetUp() override {
-    if (!testwindows::HaveSaver()) GTEST_SKIP() << testwindows::kNoSaver;
     folder = testwindows::EmptyFolder("quellix-password");
     fs::copy_file(wintest::ProgramFolder() + "PASSWORD.CPL", verifier, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(wintest::SetUserDword(kDesktop, "ScreenSaveUsePassword", 1));

@@ -1,33 +1,18 @@
 // The resources of res/quellix.rc as the platform's resource compiler and
-// loader make them: in quellix.scr, and in the driver, which carries the same
-// script so that they are checked before there is a quellix.scr.
+// loader make them, read from quellix.scr.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/win32.h"
 #include "platform/windows/testing.h"
-#include "tests/wine/test_windows.h"
 
 namespace {
 
-class Resources : public testing::TestWithParam<const char*> {
+class Resources : public testing::Test {
  protected:
-  void SetUp() override {
-    if (GetParam() == std::string("driver")) {
-      module = win::GetModuleHandleA(nullptr);
-    } else if (!testwindows::HaveSaver()) {
-      GTEST_SKIP() << testwindows::kNoSaver;
-    } else {
-      module = wintest::LoadResourcesOf(wintest::ProgramFolder() + "quellix.scr");
-      ASSERT_NE(module, nullptr);
-    }
-  }
-
-  void TearDown() override {
-    if (module != nullptr && module != win::GetModuleHandleA(nullptr)) win::FreeLibrary(module);
-  }
+  void SetUp() override { ASSERT_NE(module, nullptr); }
+  void TearDown() override { win::FreeLibrary(module); }
 
   std::string LoadText(win::UINT id) {
     char buffer[256];
@@ -35,14 +20,10 @@ class Resources : public testing::TestWithParam<const char*> {
     return std::string(buffer, length);
   }
 
-  win::HINSTANCE module = nullptr;
+  win::HINSTANCE module = wintest::LoadResourcesOf(wintest::ProgramFolder() + "quellix.scr");
 };
 
-INSTANTIATE_TEST_SUITE_P(In, Resources, testing::Values("driver", "quellix.scr"), [](const auto& info) {
-  return std::string(info.param) == "driver" ? "Driver" : "Saver";
-});
-
-TEST_P(Resources, StringTableHoldsTheNameAndRows1000To1009) {
+TEST_F(Resources, StringTableHoldsTheNameAndRows1000To1009) {
   EXPECT_EQ(LoadText(1), "Quellix");
   EXPECT_EQ(LoadText(1001), "control.ini");
   EXPECT_EQ(LoadText(1007), "Screen Saver.Quellix");
@@ -52,13 +33,13 @@ TEST_P(Resources, StringTableHoldsTheNameAndRows1000To1009) {
   EXPECT_TRUE(LoadText(1010).empty());
 }
 
-TEST_P(Resources, TextIsCutToTheBuffer) {
+TEST_F(Resources, TextIsCutToTheBuffer) {
   char buffer[8] = "#######";
   EXPECT_EQ(win::LoadStringA(module, 1000, buffer, 5), 4);
   EXPECT_STREQ(buffer, "PWPr");
 }
 
-TEST_P(Resources, IconGroup102IsThereAndIcon100IsNot) {
+TEST_F(Resources, IconGroup102IsThereAndIcon100IsNot) {
   EXPECT_NE(win::LoadIconA(module, win::MAKEINTRESOURCEA(102)), nullptr);
   EXPECT_EQ(win::LoadIconA(module, win::MAKEINTRESOURCEA(100)), nullptr);
 }
@@ -80,7 +61,7 @@ win::INT_PTR CALLBACK LookAtSetupDialog(win::HWND dialog, win::UINT message, win
   return win::TRUE;
 }
 
-TEST_P(Resources, SetupDialogTemplateMakesTheDialogWithItsControls) {
+TEST_F(Resources, SetupDialogTemplateMakesTheDialogWithItsControls) {
   seen = {};
   EXPECT_EQ(win::DialogBoxParamA(module, win::MAKEINTRESOURCEA(2003), nullptr, &LookAtSetupDialog, 0), 7);
   EXPECT_EQ(seen.caption, "Quellix Setup");

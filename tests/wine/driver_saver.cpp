@@ -14,8 +14,6 @@
 namespace {
 
 using testwindows::Decimal;
-using testwindows::HaveSaver;
-using testwindows::kNoSaver;
 using testwindows::kPatience;
 
 constexpr win::DWORD kFailed = 0xFFFFFFFFu;  // the exit code of a result of -1
@@ -45,7 +43,6 @@ Recolouring Compare(const std::vector<std::uint32_t>& before, const std::vector<
 class FullScreenSaver : public testing::Test {
  protected:
   void SetUp() override {
-    if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
     window = testwindows::StartFullScreenSaver(saver, Folder());
     ASSERT_NE(window, nullptr);
   }
@@ -101,7 +98,6 @@ TEST_F(FullScreenSaver, AMoveOfAFewPixelsKeepsItAndALongerOneEndsIt) {
 }
 
 TEST(PreviewSaver, FillsThePreviewWindowAndEndsWithIt) {
-  if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
   testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);
   win::HWND parent = testwindows::MakeWindow("QuellixTestPlain", 152, 112);
   ASSERT_NE(parent, nullptr);
@@ -130,7 +126,6 @@ TEST(PreviewSaver, FillsThePreviewWindowAndEndsWithIt) {
 }
 
 TEST(PreviewSaver, WithoutAWindowToShowInReturnsMinusOne) {
-  if (!HaveSaver()) GTEST_SKIP() << kNoSaver;
   for (const char* arguments : {"/p 0", "/p", "/p 4242"}) {
     SCOPED_TRACE(arguments);
     wintest::Process saver("quellix.scr", arguments, Folder());

@@ -28,7 +28,6 @@ std::string ReadFile(const fs::path& path) {
 class SetupDialog : public testing::Test {
  protected:
   void SetUp() override {
-    if (!testwindows::HaveSaver()) GTEST_SKIP() << testwindows::kNoSaver;
     char windows[260];
     profile =
         fs::path(std::string(windows, win::GetWindowsDirectoryA(windows, sizeof windows))) / "control.ini";

@@ -14,10 +14,12 @@ EOT
 fi
 build=$(cd "$1" && pwd)
 shift
-if [[ ! -f "$build/wine/wine_driver.exe" ]]; then
-  echo "run-wine-tests: no $build/wine/wine_driver.exe; make the Windows build first ('make build')" >&2
-  exit 1
-fi
+for program in wine/wine_driver.exe quellix.scr; do
+  if [[ ! -f "$build/$program" ]]; then
+    echo "run-wine-tests: no $build/$program; make the Windows build first ('make build')" >&2
+    exit 1
+  fi
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-wine.XXXXXX")
 xvfb=""
@@ -68,7 +70,7 @@ wine regedit /S "$work/settings.reg" >/dev/null 2>&1
 # The driver plants files beside itself: it runs from a copy.
 mkdir -p "$work/bin" "$work/run"
 cp "$build"/wine/* "$work/bin/"
-[[ -f "$build/quellix.scr" ]] && cp "$build/quellix.scr" "$work/bin/"
+cp "$build/quellix.scr" "$work/bin/"
 
 step "running the driver"
 status=0

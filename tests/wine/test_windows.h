@@ -1,5 +1,5 @@
 // What the driver's tests share: windows they make for themselves, folders,
-// and whether there is a quellix.scr to test.
+// and the saver started full screen.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,6 @@ inline win::HWND MakeWindow(const char* className, int width, int height) {
   return win::CreateWindowExA(win::WS_EX_TOPMOST, className, "Test", win::WS_POPUP | win::WS_VISIBLE, 40, 30,
                               width, height, nullptr, nullptr, win::GetModuleHandleA(nullptr), nullptr);
 }
-
-// quellix.scr lies beside the driver once the system defines its entry.
-inline bool HaveSaver() { return std::filesystem::exists(wintest::ProgramFolder() + "quellix.scr"); }
-constexpr const char* kNoSaver = "quellix.scr is made once the system defines HostEntry";
 
 // quellix.scr full screen, started with the mouse away from the corner that
 // refuses it: its window once that has the input, else nullptr.
