@@ -1,25 +1,37 @@
-// How fast Polygon fills at full-screen size, beside memset of the same bytes.
+// How fast Polygon fills at full-screen size, beside memset of as many bytes
+// in one piece. The large polygon is all long spans; the random ones show
+// what the spans' ends and the edges cost.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/device.h"
+#include "tools/bench_support/ratios.h"
 
 namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
 
 struct Screen {
   gdi::Surface surface;
   win::HDC dc;
 
   Screen() {
-    surface.width = 1920;
-    surface.height = 1080;
-    surface.pixels.resize(std::size_t(surface.width) * surface.height);
-    dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, surface.width, surface.height});
+    surface.width = kWidth;
+    surface.height = kHeight;
+    surface.pixels.resize(std::size_t(kWidth) * kHeight);
+    dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, kWidth, kHeight});
   }
   ~Screen() { gdi::DeleteSurfaceDC(dc); }
+};
+
+struct Shape {
+  std::string name;
+  std::vector<win::POINT> points;
 };
 
 std::vector<win::POINT> RandomPolygon(int count) {
@@ -29,9 +41,15 @@ std::vector<win::POINT> RandomPolygon(int count) {
   return points;
 }
 
+std::vector<Shape> Shapes() {
+  return {{"large_triangle", {{0, 0}, {kWidth, 0}, {0, kHeight}}},
+          {"random_triangle", RandomPolygon(3)},
+          {"random_99_vertices", RandomPolygon(99)}};
+}
+
 // Counts the pixels one fill covers, to report pixels per second.
-std::int64_t FilledPixels(Screen& screen, const std::vector<win::POINT>& points) {
-  screen.surface.pixels.assign(screen.surface.pixels.size(), 0);
+std::int64_t FilledPixels(const std::vector<win::POINT>& points) {
+  Screen screen;
   win::SelectObject(screen.dc, win::GetStockObject(win::WHITE_BRUSH));
   win::SelectObject(screen.dc, win::GetStockObject(win::NULL_PEN));
   win::Polygon(screen.dc, points.data(), int(points.size()));
@@ -40,40 +58,51 @@ std::int64_t FilledPixels(Screen& screen, const std::vector<win::POINT>& points)
   return filled;
 }
 
-void BM_PolygonFill(benchmark::State& state) {
+void PolygonFill(benchmark::State& state, const Shape* shape, std::int64_t filled) {
   Screen screen;
-  const std::vector<win::POINT> points = RandomPolygon(int(state.range(0)));
-  const std::int64_t filled = FilledPixels(screen, points);
+  win::SelectObject(screen.dc, win::GetStockObject(win::WHITE_BRUSH));
+  win::SelectObject(screen.dc, win::GetStockObject(win::NULL_PEN));
   for (auto _ : state) {
-    win::Polygon(screen.dc, points.data(), int(points.size()));
+    win::Polygon(screen.dc, shape->points.data(), int(shape->points.size()));
     benchmark::DoNotOptimize(screen.surface.pixels.data());
   }
-  state.SetItemsProcessed(state.iterations() * filled);
-  state.counters["filled"] = double(filled);
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * filled);
 }
-BENCHMARK(BM_PolygonFill)->Arg(3)->Arg(99);
 
-void BM_PolygonWithOutline(benchmark::State& state) {
+void PolygonWithOutline(benchmark::State& state, const Shape* shape) {
   Screen screen;
-  const std::vector<win::POINT> points = RandomPolygon(int(state.range(0)));
   win::SelectObject(screen.dc, win::GetStockObject(win::BLACK_PEN));
   for (auto _ : state) {
-    win::Polygon(screen.dc, points.data(), int(points.size()));
+    win::Polygon(screen.dc, shape->points.data(), int(shape->points.size()));
     benchmark::DoNotOptimize(screen.surface.pixels.data());
   }
 }
-BENCHMARK(BM_PolygonWithOutline)->Arg(3)->Arg(99);
 
-// The floor: one memset of as many bytes as the triangle fills.
-void BM_MemsetOfTheTrianglesBytes(benchmark::State& state) {
+// The floor: one memset of as many bytes as the polygon fills.
+void MemsetSameBytes(benchmark::State& state, std::int64_t filled) {
   Screen screen;
-  const std::int64_t filled = FilledPixels(screen, RandomPolygon(3));
   for (auto _ : state) {
     std::memset(screen.surface.pixels.data(), 1, std::size_t(filled));
     benchmark::DoNotOptimize(screen.surface.pixels.data());
+    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * filled);
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * filled);
 }
-BENCHMARK(BM_MemsetOfTheTrianglesBytes);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  gdi::ResetDevice();
+  static const std::vector<Shape> shapes = Shapes();
+  std::vector<bench::Ratio> ratios;
+  for (const Shape& shape : shapes) {
+    const std::int64_t filled = FilledPixels(shape.points);
+    const std::string fill = "PolygonFill/" + shape.name, memset = "MemsetSameBytes/" + shape.name;
+    benchmark::RegisterBenchmark(fill.c_str(), PolygonFill, &shape, filled);
+    benchmark::RegisterBenchmark(("PolygonWithOutline/" + shape.name).c_str(), PolygonWithOutline, &shape);
+    benchmark::RegisterBenchmark(memset.c_str(), MemsetSameBytes, filled);
+    ratios.push_back(
+        {"polygon fill vs memset, " + shape.name, fill, memset, shape.name == "large_triangle" ? 0.5 : 0});
+  }
+  return bench::RunWithRatios(argc, argv, ratios);
+}

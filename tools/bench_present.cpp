@@ -1,62 +1,130 @@
-// How fast a full-screen indexed surface turns into display pixels, beside a
-// plain copy of the same bytes.
+// How fast an indexed surface turns into 32-bit display pixels through the
+// 256-entry palette, side by side with SDL2's blit of an 8-bit paletted
+// surface to XRGB8888 and with memcpy of the output's bytes (the memory's
+// limit), at 1920 x 1080 and 3840 x 2160.
+//
+// The surface is what the saver shows after a while; a surface of random
+// indices (no two neighbours alike) is measured too, as the worst case.
+//
+//   bench_present [Google Benchmark options]
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/device.h"
+#include "tools/bench_support/ratios.h"
+#include "tools/bench_support/scene_screen.h"
 
 namespace {
 
-gdi::Surface FullHdSurface() {
-  gdi::Surface s;
-  s.width = 1920;
-  s.height = 1080;
-  s.pixels.resize(std::size_t(s.width) * s.height);
-  for (std::size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = std::uint8_t(i * 7 + i / 1920);
+constexpr int kSaverSteps = 3000;
+
+struct Size {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+gdi::Surface NoisePicture(Size size) {
+  gdi::Surface s{size.width, size.height, std::vector<std::uint8_t>(std::size_t(size.width) * size.height),
+                 0};
+  std::mt19937 random(1);
+  for (std::uint8_t& p : s.pixels) p = std::uint8_t(random());
   return s;
 }
 
-void Report(benchmark::State& state, const gdi::Surface& s) {
-  state.SetItemsProcessed(state.iterations() * std::int64_t(s.pixels.size()));
-  state.counters["pixels"] = double(s.pixels.size());
+// A palette of 256 distinct colours, as the saver's system palette has.
+std::vector<gdi::Rgb> Colours() {
+  std::vector<gdi::Rgb> colours(256);
+  for (int i = 0; i < 256; ++i) colours[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)};
+  return colours;
 }
 
-void BM_SurfaceToRgb(benchmark::State& state) {
-  const gdi::Surface s = FullHdSurface();
-  std::vector<gdi::Rgb> out;
-  for (auto _ : state) {
-    gdi::SurfaceToRgb(s, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  Report(state, s);
+void CountPixels(benchmark::State& state, const gdi::Surface& s) {
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(s.pixels.size()));
 }
-BENCHMARK(BM_SurfaceToRgb);
 
-void BM_SurfaceToPacked(benchmark::State& state) {
-  const gdi::Surface s = FullHdSurface();
+void PackIndices(benchmark::State& state, const gdi::Surface* s) {
   std::uint32_t table[256];
-  gdi::PackSystemPalette({0xFF0000, 0x00FF00, 0x0000FF}, table);
-  std::vector<std::uint32_t> out(s.pixels.size());
+  const std::vector<gdi::Rgb> colours = Colours();
+  for (int i = 0; i < 256; ++i) table[i] = colours[i].r << 16 | colours[i].g << 8 | colours[i].b;
+  std::vector<std::uint32_t> out(s->pixels.size());
   for (auto _ : state) {
-    gdi::SurfaceToPacked(s, table, out.data());
+    gdi::SurfaceToPacked(*s, table, out.data());
     benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
   }
-  Report(state, s);
+  CountPixels(state, *s);
 }
-BENCHMARK(BM_SurfaceToPacked);
 
-// The floor: copying the packed pixels' bytes without any lookup.
-void BM_MemcpyOfThePackedBytes(benchmark::State& state) {
-  const gdi::Surface s = FullHdSurface();
-  std::vector<std::uint32_t> in(s.pixels.size()), out(s.pixels.size());
+// SDL's own way: an INDEX8 surface with its palette blitted to XRGB8888.
+void Sdl2Blit(benchmark::State& state, const gdi::Surface* s) {
+  SDL_Surface* in = SDL_CreateRGBSurfaceWithFormat(0, s->width, s->height, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->width, s->height, 32, SDL_PIXELFORMAT_XRGB8888);
+  if (in == nullptr || out == nullptr) return state.SkipWithError(SDL_GetError());
+  std::vector<SDL_Color> colours;
+  for (const gdi::Rgb& c : Colours()) colours.push_back({c.r, c.g, c.b, 255});
+  SDL_SetPaletteColors(in->format->palette, colours.data(), 0, 256);
+  for (int y = 0; y < s->height; ++y) {
+    std::memcpy(static_cast<std::uint8_t*>(in->pixels) + std::size_t(y) * in->pitch,
+                s->pixels.data() + std::size_t(y) * s->width, std::size_t(s->width));
+  }
+  for (auto _ : state) {
+    if (SDL_BlitSurface(in, nullptr, out, nullptr) != 0) return state.SkipWithError(SDL_GetError());
+    benchmark::DoNotOptimize(out->pixels);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(in);
+  SDL_FreeSurface(out);
+  CountPixels(state, *s);
+}
+
+// The floor: copying the output's bytes without any lookup.
+void MemcpyOfTheOutput(benchmark::State& state, const gdi::Surface* s) {
+  std::vector<std::uint32_t> in(s->pixels.size(), 0x123456), out(s->pixels.size());
   for (auto _ : state) {
     std::memcpy(out.data(), in.data(), in.size() * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
   }
-  Report(state, s);
+  CountPixels(state, *s);
 }
-BENCHMARK(BM_MemcpyOfThePackedBytes);
+
+void Register(const std::string& name, void (*run)(benchmark::State&, const gdi::Surface*),
+              const gdi::Surface* s) {
+  benchmark::RegisterBenchmark(name.c_str(), run, s)->Unit(benchmark::kMicrosecond);
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");  // no window: only surfaces and blits
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  gdi::ResetDevice();
+  std::vector<gdi::Surface> pictures;
+  pictures.reserve(2 * std::size(kSizes));
+  std::vector<bench::Ratio> ratios;
+  for (Size size : kSizes) {
+    const std::string saver = "/saver_picture/" + size.Name(), noise = "/random_indices/" + size.Name();
+    pictures.push_back(bench::SaverPicture(size.width, size.height, kSaverSteps));
+    Register("PackIndices" + saver, PackIndices, &pictures.back());
+    Register("Sdl2Blit" + saver, Sdl2Blit, &pictures.back());
+    Register("MemcpyOfTheOutput/" + size.Name(), MemcpyOfTheOutput, &pictures.back());
+    pictures.push_back(NoisePicture(size));
+    Register("PackIndices" + noise, PackIndices, &pictures.back());
+    Register("Sdl2Blit" + noise, Sdl2Blit, &pictures.back());
+    ratios.push_back({"conversion vs SDL2 blit, saver picture " + size.Name(), "PackIndices" + saver,
+                      "Sdl2Blit" + saver, 1.5});
+    ratios.push_back({"conversion vs memcpy of the output, saver picture " + size.Name(),
+                      "PackIndices" + saver, "MemcpyOfTheOutput/" + size.Name(), 0.5});
+    ratios.push_back({"conversion vs SDL2 blit, random indices " + size.Name(), "PackIndices" + noise,
+                      "Sdl2Blit" + noise});
+  }
+  const int result = bench::RunWithRatios(argc, argv, ratios);
+  SDL_Quit();
+  return result;
+}

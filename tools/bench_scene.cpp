@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/emu/testing.h"
 #include "platform/gdi/device.h"
 #include "platform/win32.h"
-#include "random/random.h"
 #include "scene/scene.h"
-#include "settings/settings_store.h"
+#include "tools/bench_support/ratios.h"
+#include "tools/bench_support/scene_screen.h"
 
 namespace {
 
@@ -32,30 +31,6 @@ struct Config {
 };
 
 gdi::Surface screen;
-
-void EndScene() {
-  if (paletteReady != 0 && sceneState.scenePalette != nullptr) DestroyPaletteState(sceneState.scenePalette);
-  paletteReady = 0;
-  if (sceneDC != nullptr) gdi::DeleteSurfaceDC(sceneDC);
-  sceneDC = nullptr;
-}
-
-// The clock stands still: the palette costs one comparison per step, as it
-// does between its advances, and the scene never ends.
-void StartScene(const Config& config) {
-  EndScene();
-  emu::UseVirtualClock(1);
-  screen.width = kWidth;
-  screen.height = kHeight;
-  screen.pixels.assign(std::size_t(kWidth) * kHeight, 0);
-  sceneDC = gdi::CreateSurfaceDC(&screen, win::POINT{0, 0}, win::RECT{0, 0, kWidth, kHeight});
-  saverSettings = {kWidth, kHeight, config.vertices, 18, 4, config.type};
-  Effect = 4;
-  Tweak = 3;
-  Shifted = 0;
-  SeedRandom(1);
-  RestartScene();
-}
 
 // Pixels one Polygon call covers, drawn alone in white on black.
 std::int64_t Covered(win::HDC dc, gdi::Surface& scratch, const win::POINT* points, int count) {
@@ -85,7 +60,7 @@ std::int64_t CoveredByStep(win::HDC dc, gdi::Surface& scratch) {
 }
 
 std::int64_t PixelsPerCycle(const Config& config) {
-  StartScene(config);
+  bench::StartScene(screen, kWidth, kHeight, config.vertices, config.type);
   gdi::Surface scratch{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t(kWidth) * kHeight), 0};
   const win::HDC dc = gdi::CreateSurfaceDC(&scratch, win::POINT{0, 0}, win::RECT{0, 0, kWidth, kHeight});
   const win::HGDIOBJ pen = win::SelectObject(dc, win::GetStockObject(win::WHITE_PEN));
@@ -98,18 +73,18 @@ std::int64_t PixelsPerCycle(const Config& config) {
   win::SelectObject(dc, pen);
   win::SelectObject(dc, brush);
   gdi::DeleteSurfaceDC(dc);
-  EndScene();
+  bench::EndScene();
   return pixels;
 }
 
 void ReportPixels(benchmark::State& state, std::int64_t pixelsPerIteration) {
-  const auto pixels = double(pixelsPerIteration) * double(state.iterations());
-  state.counters["pixels/s"] = benchmark::Counter(pixels, benchmark::Counter::kIsRate);
-  state.SetBytesProcessed(std::int64_t(pixels));  // one byte per pixel
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * pixelsPerIteration);
+  state.counters["steps/s"] =
+      benchmark::Counter(double(kCycleSteps) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void StepCycle(benchmark::State& state, Config config, std::int64_t pixelsPerCycle) {
-  StartScene(config);
+  bench::StartScene(screen, kWidth, kHeight, config.vertices, config.type);
   const SceneState start = sceneState;
   for (auto _ : state) {
     sceneState = start;
@@ -117,7 +92,7 @@ void StepCycle(benchmark::State& state, Config config, std::int64_t pixelsPerCyc
     benchmark::DoNotOptimize(screen.pixels.data());
   }
   ReportPixels(state, pixelsPerCycle);
-  EndScene();
+  bench::EndScene();
 }
 
 // The same bytes as the cycle fills, written frame by frame.
@@ -137,10 +112,9 @@ void MemsetSameBytes(benchmark::State& state, std::int64_t pixelsPerCycle) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gdi::ResetDevice();
   const Config configs[] = {{"defaults", 3, 2}, {"99_vertices_mirrored", 99, 2}};
+  std::vector<bench::Ratio> ratios;
   for (const Config& config : configs) {
     const std::int64_t pixels = PixelsPerCycle(config);
     const std::string suffix = std::string("/") + config.name;
@@ -148,8 +122,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("MemsetSameBytes" + suffix).c_str(), MemsetSameBytes, pixels)
         ->Unit(benchmark::kMillisecond);
+    ratios.push_back({std::string("scene steps (") + config.name + ") vs memset of their pixels",
+                      "StepScene" + suffix, "MemsetSameBytes" + suffix});
   }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunWithRatios(argc, argv, ratios);
 }

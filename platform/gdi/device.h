@@ -47,6 +47,9 @@ struct PixelFormat {
 // with one lookup a pixel (out holds width * height pixels).
 void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]);
 void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
+// The same for count indices anywhere (a row or part of one).
+void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t table[256],
+                 std::uint32_t* out);
 
 // The GetStockObject number of a stock object, else -1: lets the Windows
 // build hand the platform its own stock object (a window class's brush).

@@ -57,17 +57,20 @@ void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POI
   std::uint64_t index = xMajor ? std::uint64_t(b) * width + a : a * width + std::uint64_t(b);
   const std::uint64_t majorStride = xMajor ? std::uint64_t(major.sign) : std::uint64_t(major.sign) * width;
   const std::uint64_t minorStride = xMajor ? std::uint64_t(minor.sign) * width : std::uint64_t(minor.sign);
+  const std::uint64_t diagonalStride = majorStride + minorStride;
+  std::uint8_t* pixels = surface.pixels.data();
   for (; k < end; ++k) {
     if (b >= minor.lo && b < minor.hi) {
-      surface.pixels[std::size_t(index)] = color;
+      pixels[std::size_t(index)] = color;
     } else if ((minor.sign > 0) == (b >= minor.hi)) {
       break;  // past the visible range for good
     }
-    e += twoMinor;
-    const std::int64_t carry = e >= twoMajor;
-    e -= twoMajor & -carry;
-    b += minor.sign * carry;
-    index += majorStride + minorStride * std::uint64_t(carry);
+    // For most slopes the carry comes at random: told so, the compiler
+    // chooses with conditional moves instead of a branch it would mispredict.
+    const bool carry = __builtin_expect_with_probability(e >= twoMajor - twoMinor, true, 0.5);
+    e += carry ? twoMinor - twoMajor : twoMinor;
+    b += carry ? minor.sign : 0;
+    index += carry ? diagonalStride : majorStride;
   }
 }
 

@@ -1,5 +1,6 @@
 // Turning an indexed surface into display pixels: one table lookup a pixel.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/gdi/device.h"
@@ -27,10 +28,27 @@ void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]) {
   }
 }
 
+// Eight indices a load. The saver's pictures are mostly long runs of one
+// index, and eight equal indices are one colour written eight times.
+void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t table[256],
+                 std::uint32_t* out) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, in + i, 8);
+    if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+    if (eight == (eight & 0xFF) * kEveryByte) {
+      std::fill_n(out + i, 8, table[eight & 0xFF]);
+      continue;
+    }
+    for (int k = 0; k < 8; ++k) out[i + k] = table[(eight >> (8 * k)) & 0xFF];
+  }
+  for (; i < count; ++i) out[i] = table[in[i]];
+}
+
 void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
-  const std::uint8_t* in = surface.pixels.data();
-  const std::size_t count = surface.pixels.size();
-  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+  PackIndices(surface.pixels.data(), surface.pixels.size(), table, out);
 }
 
 // Each pixel is stored as four bytes whose fourth the next pixel overwrites:

@@ -3,6 +3,7 @@
 // right; a centre exactly on an edge counts for the span that begins there.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/exact_math.h"
@@ -79,21 +80,34 @@ void BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin, 
 }
 
 // Active edges stay nearly sorted from row to row: insertion sort is linear then.
-void SortActive() {
-  for (std::size_t i = 1; i < active.size(); ++i) {
-    if (active[i - 1].x <= active[i].x) continue;
-    const Edge e = active[i];
+void SortByX(std::span<Edge> e) {
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    if (e[i - 1].x <= e[i].x) continue;
+    const Edge moving = e[i];
     std::size_t j = i;
-    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
-    active[j] = e;
+    for (; j > 0 && e[j - 1].x > moving.x; --j) e[j] = e[j - 1];
+    e[j] = moving;
   }
 }
 
-void FillSpans(std::uint8_t* row, const win::RECT& area, std::uint8_t color) {
-  for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
-    const std::int64_t left = std::clamp<std::int64_t>(active[i].x, area.left, area.right);
-    const std::int64_t right = std::clamp<std::int64_t>(active[i + 1].x, area.left, area.right);
+void FillSpans(std::span<const Edge> e, std::uint8_t* row, const win::RECT& area, std::uint8_t color) {
+  for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
+    const std::int64_t left = std::clamp<std::int64_t>(e[i].x, area.left, area.right);
+    const std::int64_t right = std::clamp<std::int64_t>(e[i + 1].x, area.left, area.right);
     if (left < right) std::memset(row + left, color, std::size_t(right - left));
+  }
+}
+
+// Rows [y, until) crossed by the same edges. The edges are passed as a span
+// (a copy of pointer and size), so the loop keeps them in registers: the
+// stores into the rows could otherwise change any global, such as `active`.
+void FillRows(std::span<Edge> e, Surface& surface, win::LONG y, win::LONG until, const win::RECT& area,
+              std::uint8_t color) {
+  std::uint8_t* row = surface.pixels.data() + std::size_t(y) * surface.width;
+  for (; y < until; ++y, row += surface.width) {
+    SortByX(e);
+    FillSpans(e, row, area, color);
+    for (Edge& edge : e) edge.Step();
   }
 }
 
@@ -109,10 +123,12 @@ void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* poin
     if (active.empty() && edges[next].firstRow > y) y = edges[next].firstRow;
     while (next < edges.size() && edges[next].firstRow == y) active.push_back(edges[next++]);
     std::erase_if(active, [y](const Edge& e) { return e.endRow <= y; });
-    SortActive();
-    FillSpans(&surface.pixels[std::size_t(y) * surface.width], area, color);
-    for (Edge& e : active) e.Step();
-    ++y;
+    if (active.empty()) continue;
+    // The active edges stay the same until one ends or another begins.
+    win::LONG until = next < edges.size() ? edges[next].firstRow : area.bottom;
+    for (const Edge& e : active) until = std::min(until, e.endRow);
+    FillRows(active, surface, y, until, area, color);
+    y = until;
   }
 }
 

@@ -1,0 +1,40 @@
+#include "tools/bench_support/scene_screen.h"
+
+#include "platform/emu/testing.h"
+#include "random/random.h"
+#include "scene/scene.h"
+#include "settings/settings_store.h"
+
+namespace bench {
+
+void EndScene() {
+  if (paletteReady != 0 && sceneState.scenePalette != nullptr) DestroyPaletteState(sceneState.scenePalette);
+  paletteReady = 0;
+  if (sceneDC != nullptr) gdi::DeleteSurfaceDC(sceneDC);
+  sceneDC = nullptr;
+}
+
+void StartScene(gdi::Surface& screen, int width, int height, std::int32_t vertices, std::int32_t type) {
+  EndScene();
+  emu::UseVirtualClock(1);
+  screen.width = width;
+  screen.height = height;
+  screen.pixels.assign(std::size_t(width) * height, 0);
+  sceneDC = gdi::CreateSurfaceDC(&screen, win::POINT{0, 0}, win::RECT{0, 0, width, height});
+  saverSettings = {width, height, vertices, 18, 4, type};
+  Effect = 4;
+  Tweak = 3;
+  Shifted = 0;
+  SeedRandom(1);
+  RestartScene();
+}
+
+gdi::Surface SaverPicture(int width, int height, int steps) {
+  gdi::Surface screen;
+  StartScene(screen, width, height, 3, 2);
+  for (int step = 0; step < steps; ++step) StepScene();
+  EndScene();
+  return screen;
+}
+
+}  // namespace bench
