@@ -1,0 +1,54 @@
+#include "platform/emu/x11/foreign_window.h"
+
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "platform/emu/x11/x_errors.h"
+
+namespace emu::x11 {
+namespace {
+
+bool HasIdentity(Display* display, ::Window window, const char* className, const char* title) {
+  XClassHint hint{};
+  char* name = nullptr;
+  ErrorTrap trap(display);  // it may vanish while we look
+  bool classMatches = XGetClassHint(display, window, &hint) && std::strcmp(hint.res_class, className) == 0;
+  bool titleMatches = classMatches && XFetchName(display, window, &name) && std::strcmp(name, title) == 0;
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  if (name != nullptr) XFree(name);
+  return titleMatches && trap.Finish() == Success;
+}
+
+}  // namespace
+
+std::optional<win::RECT> ForeignClientRect(Display* display, ::Window id) {
+  if (id == 0) return std::nullopt;
+  XWindowAttributes attributes{};
+  ErrorTrap trap(display);
+  Status found = XGetWindowAttributes(display, id, &attributes);
+  if (trap.Finish() != Success || !found) return std::nullopt;
+  return win::RECT{0, 0, attributes.width, attributes.height};
+}
+
+bool WatchForeignWindow(Display* display, ::Window id) {
+  ErrorTrap trap(display);
+  XSelectInput(display, id, StructureNotifyMask);
+  return trap.Finish() == Success;
+}
+
+::Window FindTopLevelWindow(Display* display, ::Window root, const char* className, const char* title) {
+  ::Window rootReturn = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    if (HasIdentity(display, children[i], className, title)) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace emu::x11

@@ -1,0 +1,161 @@
+#include "platform/emu/x11/presenter.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+#include "platform/emu/x11/x_errors.h"
+
+namespace emu::x11 {
+namespace {
+
+win::RECT ClipToSurface(win::RECT region, const gdi::Surface& surface) {
+  region.left = std::max<win::LONG>(region.left, 0);
+  region.top = std::max<win::LONG>(region.top, 0);
+  region.right = std::min<win::LONG>(region.right, surface.width);
+  region.bottom = std::min<win::LONG>(region.bottom, surface.height);
+  return region;
+}
+
+bool SameRect(const win::RECT& a, const win::RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+Presenter::Presenter(Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      gc_(XCreateGC(display, window, 0, nullptr)),
+      trySharedMemory_(trySharedMemory && XShmQueryExtension(display)) {
+  if (trySharedMemory_) completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
+  if (visual_.indexed) FillIdentityTable(table_);
+}
+
+Presenter::~Presenter() {
+  DropImage();
+  XFreeGC(display_, gc_);
+}
+
+bool Presenter::Changed(const Frame& frame) const {
+  if (!paletteShown_ || frame.paletteGeneration != shownPalette_) return true;
+  return shownSurface_ != frame.surface || shownGeneration_ != frame.surface->generation ||
+         !SameRect(shownRegion_, frame.region);
+}
+
+void Presenter::Present(const Frame& frame) {
+  bool paletteChanged = !paletteShown_ || frame.paletteGeneration != shownPalette_;
+  bool pixelsChanged = paletteChanged && !visual_.indexed;
+  pixelsChanged = pixelsChanged || shownSurface_ != frame.surface ||
+                  shownGeneration_ != frame.surface->generation || !SameRect(shownRegion_, frame.region);
+  shownSurface_ = frame.surface;
+  shownGeneration_ = frame.surface->generation;
+  shownRegion_ = frame.region;
+  shownPalette_ = frame.paletteGeneration;
+  paletteShown_ = true;
+
+  win::RECT area = ClipToSurface(frame.region, *frame.surface);
+  int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  bool newImage = image_ == nullptr || image_->width != width || image_->height != height;
+  if (newImage) MakeImage(width, height);
+  if (visual_.indexed && paletteChanged) StorePalette(display_, visual_, frame.palette);
+  if (!visual_.indexed && (paletteChanged || newImage)) FillPixelTable(format_, frame.palette, table_);
+  if (!pixelsChanged && !newImage) return;
+
+  WaitForLastPut();
+  Frame clipped = frame;
+  clipped.region = area;
+  Convert(clipped);
+  if (usesSharedMemory()) {
+    XShmPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, width, height, True);
+    putPending_ = true;
+  } else {
+    XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, width, height);
+  }
+  XFlush(display_);
+}
+
+bool Presenter::HandleEvent(const XEvent& event) {
+  if (event.type != completionEvent_ || event.xany.window != window_) return false;
+  putPending_ = false;
+  return true;
+}
+
+// The shared image must not change while the server may still be reading it.
+void Presenter::WaitForLastPut() {
+  if (!putPending_) return;
+  XSync(display_, False);
+  XEvent done;
+  XCheckTypedWindowEvent(display_, window_, completionEvent_, &done);
+  putPending_ = false;  // after the sync the server has read it, whether or not the note came
+}
+
+void Presenter::Convert(const Frame& frame) {
+  const gdi::Surface& surface = *frame.surface;
+  int width = frame.region.right - frame.region.left;
+  for (int y = 0; y < image_->height; ++y) {
+    const std::uint8_t* row = surface.pixels.data() +
+                              static_cast<std::size_t>(frame.region.top + y) * surface.width +
+                              frame.region.left;
+    auto* out =
+        reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    ConvertRow(format_, table_, row, width, out);
+  }
+}
+
+void Presenter::MakeImage(int width, int height) {
+  DropImage();
+  if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
+  format_ = ImagePixelFormat(visual_, *image_);
+}
+
+bool Presenter::AttachSharedImage(int width, int height) {
+  image_ = XShmCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, nullptr, &shm_, width, height);
+  if (image_ == nullptr) return false;
+  shm_.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+  void* address = shm_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shm_.shmid, nullptr, 0);
+  bool attached = address != reinterpret_cast<void*>(-1);
+  if (attached) {
+    shm_.shmaddr = image_->data = static_cast<char*>(address);
+    shm_.readOnly = False;
+    ErrorTrap trap(display_);  // refused on a remote display
+    XShmAttach(display_, &shm_);
+    attached = trap.Finish() == Success;
+  }
+  if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+  if (attached) return true;
+  if (shm_.shmaddr != nullptr) shmdt(shm_.shmaddr);
+  shm_ = {};
+  image_->data = nullptr;
+  XDestroyImage(image_);
+  image_ = nullptr;
+  trySharedMemory_ = false;
+  return false;
+}
+
+void Presenter::MakePlainImage(int width, int height) {
+  image_ = XCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  plainPixels_.assign(static_cast<std::size_t>(image_->bytes_per_line) * height, 0);
+  image_->data = plainPixels_.data();
+}
+
+void Presenter::DropImage() {
+  if (image_ == nullptr) return;
+  if (usesSharedMemory()) {
+    WaitForLastPut();
+    XShmDetach(display_, &shm_);
+    XSync(display_, False);
+    shmdt(shm_.shmaddr);
+    shm_ = {};
+  }
+  image_->data = nullptr;
+  XDestroyImage(image_);
+  image_ = nullptr;
+}
+
+}  // namespace emu::x11

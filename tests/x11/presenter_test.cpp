@@ -1,0 +1,186 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
+// clang-format off
+#include <gtest/gtest.h>
+#include "platform/emu/x11/presenter.h"
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include "platform/emu/x11/x_window.h"
+#include "tests/x11/screen_fixture.h"
+// clang-format on
+
+namespace emu::x11 {
+namespace {
+
+using x11test::ScreenOptions;
+
+struct PresentCase {
+  int depth;
+  bool sharedMemory;  // the server offers MIT-SHM
+  const char* label;
+};
+
+std::array<gdi::Rgb, 256> MakePalette(int seed) {
+  std::array<gdi::Rgb, 256> palette{};
+  for (int i = 0; i < 256; ++i) {
+    palette[i] = {static_cast<std::uint8_t>(i + seed), static_cast<std::uint8_t>(255 - i),
+                  static_cast<std::uint8_t>(i * 7 + seed * 3)};
+  }
+  return palette;
+}
+
+gdi::Surface MakeSurface(int width, int height) {
+  gdi::Surface surface{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height), 1};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) surface.pixels[y * width + x] = static_cast<std::uint8_t>(x + 3 * y);
+  }
+  return surface;
+}
+
+// What the screen shows, read back from the server, as 8-bit channels.
+class ScreenImage {
+ public:
+  ScreenImage(Display* display, ::Window window, int width, int height) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    visual_ = attributes.visual;
+    image_ = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (visual_->c_class != PseudoColor) return;
+    for (int i = 0; i < 256; ++i) colormap_[i].pixel = static_cast<unsigned long>(i);
+    XQueryColors(display, attributes.colormap, colormap_, 256);
+  }
+  ~ScreenImage() { XDestroyImage(image_); }
+
+  unsigned long Pixel(int x, int y) const { return XGetPixel(image_, x, y); }
+  gdi::Rgb Color(int x, int y) const {
+    unsigned long pixel = Pixel(x, y);
+    if (visual_->c_class == PseudoColor) {
+      const XColor& color = colormap_[pixel & 0xFF];
+      return {std::uint8_t(color.red >> 8), std::uint8_t(color.green >> 8), std::uint8_t(color.blue >> 8)};
+    }
+    return {Channel(pixel, visual_->red_mask), Channel(pixel, visual_->green_mask),
+            Channel(pixel, visual_->blue_mask)};
+  }
+  // How far a channel may be off after the rounding of the visual's narrowest channel.
+  int Tolerance() const {
+    if (visual_->c_class == PseudoColor) return 0;
+    unsigned long narrowest =
+        std::min({Top(visual_->red_mask), Top(visual_->green_mask), Top(visual_->blue_mask)});
+    return static_cast<int>(255 / narrowest / 2 + 1);
+  }
+
+ private:
+  static unsigned long Top(unsigned long mask) { return mask >> __builtin_ctzl(mask); }
+  static std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
+    unsigned long top = Top(mask);
+    return static_cast<std::uint8_t>((((pixel & mask) >> __builtin_ctzl(mask)) * 255 + top / 2) / top);
+  }
+  Visual* visual_;
+  XColor colormap_[256]{};
+  XImage* image_;
+};
+
+void ExpectShows(const ScreenImage& screen, const gdi::Surface& surface, int offsetX, int offsetY,
+                 const std::array<gdi::Rgb, 256>& palette, int width, int height) {
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      gdi::Rgb want = palette[surface.pixels[(y + offsetY) * surface.width + x + offsetX]];
+      gdi::Rgb got = screen.Color(x, y);
+      int t = screen.Tolerance();
+      bool close =
+          std::abs(got.r - want.r) <= t && std::abs(got.g - want.g) <= t && std::abs(got.b - want.b) <= t;
+      if (!close && ++wrong <= 3) {
+        ADD_FAILURE() << "at " << x << "," << y << " shows " << int(got.r) << "," << int(got.g) << ","
+                      << int(got.b) << " instead of " << int(want.r) << "," << int(want.g) << ","
+                      << int(want.b);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInterface<PresentCase> {
+ protected:
+  void SetUp() override {
+    ScreenOptions options;
+    options.depth = GetParam().depth;
+    if (!GetParam().sharedMemory) options.serverArguments = {"-extension", "MIT-SHM"};
+    StartScreen(options);
+  }
+  std::unique_ptr<XWindow> MakeWindow() {
+    return XWindow::CreateFullScreen(*connection, visual, {"Screen Saver", "PresenterTest"});
+  }
+};
+
+TEST_P(PresenterTest, ShowsTheSurfaceThroughTheSystemPalette) {
+  auto window = MakeWindow();
+  Presenter presenter(connection->display(), window->id(), visual);
+  gdi::Surface surface = MakeSurface(320, 240);
+  auto palette = MakePalette(0);
+  presenter.Present({&surface, {0, 0, 320, 240}, palette.data(), 1});
+  EXPECT_EQ(presenter.usesSharedMemory(), GetParam().sharedMemory);
+  EXPECT_EQ(visual.indexed, GetParam().depth == 8);
+  ExpectShows(ScreenImage(connection->display(), window->id(), 320, 240), surface, 0, 0, palette, 320, 240);
+}
+
+TEST_P(PresenterTest, APaletteChangeRecoloursThePixelsWithoutARedraw) {
+  auto window = MakeWindow();
+  Presenter presenter(connection->display(), window->id(), visual);
+  gdi::Surface surface = MakeSurface(320, 240);
+  auto first = MakePalette(0), second = MakePalette(40);
+  presenter.Present({&surface, {0, 0, 320, 240}, first.data(), 1});
+  ScreenImage before(connection->display(), window->id(), 320, 240);
+
+  Frame changed{&surface, {0, 0, 320, 240}, second.data(), 2};
+  ASSERT_TRUE(presenter.Changed(changed));
+  presenter.Present(changed);
+  ScreenImage after(connection->display(), window->id(), 320, 240);
+  ExpectShows(after, surface, 0, 0, second, 320, 240);
+  if (visual.indexed) {
+    EXPECT_EQ(before.Pixel(17, 9), after.Pixel(17, 9)) << "an indexed screen keeps its pixels";
+  }
+  EXPECT_FALSE(presenter.Changed(changed));
+}
+
+TEST_P(PresenterTest, ShowsTheWindowsPartOfALargerSurface) {
+  auto window = MakeWindow();
+  Presenter presenter(connection->display(), window->id(), visual);
+  gdi::Surface surface = MakeSurface(400, 300);
+  auto palette = MakePalette(5);
+  presenter.Present({&surface, {30, 20, 130, 100}, palette.data(), 1});
+  ExpectShows(ScreenImage(connection->display(), window->id(), 100, 80), surface, 30, 20, palette, 100, 80);
+}
+
+TEST_P(PresenterTest, PresentsAgainOnlyWhenSomethingChanged) {
+  auto window = MakeWindow();
+  Presenter presenter(connection->display(), window->id(), visual);
+  gdi::Surface surface = MakeSurface(320, 240);
+  auto palette = MakePalette(0);
+  Frame frame{&surface, {0, 0, 320, 240}, palette.data(), 1};
+  EXPECT_TRUE(presenter.Changed(frame));
+  presenter.Present(frame);
+  EXPECT_FALSE(presenter.Changed(frame));
+
+  surface.pixels[0] = 200;
+  ++surface.generation;
+  EXPECT_TRUE(presenter.Changed(frame));
+  presenter.Present(frame);
+  EXPECT_FALSE(presenter.Changed(frame));
+  ExpectShows(ScreenImage(connection->display(), window->id(), 4, 4), surface, 0, 0, palette, 4, 4);
+
+  presenter.Invalidate();  // the window was exposed
+  EXPECT_TRUE(presenter.Changed(frame));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PresenterTest,
+                         ::testing::Values(PresentCase{24, true, "TrueColor24"},
+                                           PresentCase{24, false, "TrueColor24WithoutSharedMemory"},
+                                           PresentCase{16, true, "TrueColor16"},
+                                           PresentCase{8, true, "PseudoColor8"},
+                                           PresentCase{8, false, "PseudoColor8WithoutSharedMemory"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace emu::x11
