@@ -147,12 +147,7 @@ TEST_F(InputTranslationTest, MotionArrivesWithThePointersPosition) {
 
 TEST_F(InputTranslationTest, AnExposureBecomesOneAreaToInvalidate) {
   // A window that comes and goes over part of the saver exposes that part.
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  ::Window cover = XCreateWindow(other, DefaultRootWindow(other), 20, 30, 60, 40, 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-  XMapRaised(other, cover);
-  XSync(other, False);
+  ::Window cover = x11test::MapCoveringWindow(other, 20, 30, 60, 40);
   XUnmapWindow(other, cover);
   XSync(other, False);
   TranslatedEvent exposed;

@@ -51,6 +51,8 @@ class ScreenImage {
     XQueryColors(display, attributes.colormap, colormap_, 256);
   }
   ~ScreenImage() { XDestroyImage(image_); }
+  ScreenImage(const ScreenImage&) = delete;
+  ScreenImage& operator=(const ScreenImage&) = delete;
 
   unsigned long Pixel(int x, int y) const { return XGetPixel(image_, x, y); }
   gdi::Rgb Color(int x, int y) const {
@@ -108,70 +110,72 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
     options.depth = GetParam().depth;
     if (!GetParam().sharedMemory) options.serverArguments = {"-extension", "MIT-SHM"};
     StartScreen(options);
+    window = XWindow::CreateFullScreen(*connection, visual, {"Screen Saver", "PresenterTest"});
+    presenter = std::make_unique<Presenter>(connection->display(), window->id(), visual);
   }
-  std::unique_ptr<XWindow> MakeWindow() {
-    return XWindow::CreateFullScreen(*connection, visual, {"Screen Saver", "PresenterTest"});
+  void TearDown() override {
+    presenter->reset();
+    window.reset();
+    ScreenTest::TearDown();
   }
+  ScreenImage Screen(int width, int height) const {
+    return ScreenImage(connection->display(), window->id(), width, height);
+  }
+
+  std::unique_ptr<XWindow> window;
+  std::unique_ptr<Presenter> presenter;
 };
 
 TEST_P(PresenterTest, ShowsTheSurfaceThroughTheSystemPalette) {
-  auto window = MakeWindow();
-  Presenter presenter(connection->display(), window->id(), visual);
   gdi::Surface surface = MakeSurface(320, 240);
   auto palette = MakePalette(0);
-  presenter.Present({&surface, {0, 0, 320, 240}, palette.data(), 1});
-  EXPECT_EQ(presenter.usesSharedMemory(), GetParam().sharedMemory);
+  presenter->Present({&surface, {0, 0, 320, 240}, palette.data(), 1});
+  EXPECT_EQ(presenter->usesSharedMemory(), GetParam().sharedMemory);
   EXPECT_EQ(visual.indexed, GetParam().depth == 8);
-  ExpectShows(ScreenImage(connection->display(), window->id(), 320, 240), surface, 0, 0, palette, 320, 240);
+  ExpectShows(Screen(320, 240), surface, 0, 0, palette, 320, 240);
 }
 
 TEST_P(PresenterTest, APaletteChangeRecoloursThePixelsWithoutARedraw) {
-  auto window = MakeWindow();
-  Presenter presenter(connection->display(), window->id(), visual);
   gdi::Surface surface = MakeSurface(320, 240);
   auto first = MakePalette(0), second = MakePalette(40);
-  presenter.Present({&surface, {0, 0, 320, 240}, first.data(), 1});
-  ScreenImage before(connection->display(), window->id(), 320, 240);
+  presenter->Present({&surface, {0, 0, 320, 240}, first.data(), 1});
+  ScreenImage before = Screen(320, 240);
 
   Frame changed{&surface, {0, 0, 320, 240}, second.data(), 2};
-  ASSERT_TRUE(presenter.Changed(changed));
-  presenter.Present(changed);
-  ScreenImage after(connection->display(), window->id(), 320, 240);
+  ASSERT_TRUE(presenter->Changed(changed));
+  presenter->Present(changed);
+  ScreenImage after = Screen(320, 240);
   ExpectShows(after, surface, 0, 0, second, 320, 240);
   if (visual.indexed) {
     EXPECT_EQ(before.Pixel(17, 9), after.Pixel(17, 9)) << "an indexed screen keeps its pixels";
   }
-  EXPECT_FALSE(presenter.Changed(changed));
+  EXPECT_FALSE(presenter->Changed(changed));
 }
 
 TEST_P(PresenterTest, ShowsTheWindowsPartOfALargerSurface) {
-  auto window = MakeWindow();
-  Presenter presenter(connection->display(), window->id(), visual);
   gdi::Surface surface = MakeSurface(400, 300);
   auto palette = MakePalette(5);
-  presenter.Present({&surface, {30, 20, 130, 100}, palette.data(), 1});
-  ExpectShows(ScreenImage(connection->display(), window->id(), 100, 80), surface, 30, 20, palette, 100, 80);
+  presenter->Present({&surface, {30, 20, 130, 100}, palette.data(), 1});
+  ExpectShows(Screen(100, 80), surface, 30, 20, palette, 100, 80);
 }
 
 TEST_P(PresenterTest, PresentsAgainOnlyWhenSomethingChanged) {
-  auto window = MakeWindow();
-  Presenter presenter(connection->display(), window->id(), visual);
   gdi::Surface surface = MakeSurface(320, 240);
   auto palette = MakePalette(0);
   Frame frame{&surface, {0, 0, 320, 240}, palette.data(), 1};
-  EXPECT_TRUE(presenter.Changed(frame));
-  presenter.Present(frame);
-  EXPECT_FALSE(presenter.Changed(frame));
+  EXPECT_TRUE(presenter->Changed(frame));
+  presenter->Present(frame);
+  EXPECT_FALSE(presenter->Changed(frame));
 
   surface.pixels[0] = 200;
   ++surface.generation;
-  EXPECT_TRUE(presenter.Changed(frame));
-  presenter.Present(frame);
-  EXPECT_FALSE(presenter.Changed(frame));
-  ExpectShows(ScreenImage(connection->display(), window->id(), 4, 4), surface, 0, 0, palette, 4, 4);
+  EXPECT_TRUE(presenter->Changed(frame));
+  presenter->Present(frame);
+  EXPECT_FALSE(presenter->Changed(frame));
+  ExpectShows(Screen(4, 4), surface, 0, 0, palette, 4, 4);
 
-  presenter.Invalidate();  // the window was exposed
-  EXPECT_TRUE(presenter.Changed(frame));
+  presenter->Invalidate();  // the window was exposed
+  EXPECT_TRUE(presenter->Changed(frame));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PresenterTest,

@@ -2,6 +2,16 @@
 
 namespace x11test {
 
+::Window MapCoveringWindow(Display* display, int x, int y, int width, int height) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  ::Window cover = XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  return cover;
+}
+
 void ScreenTest::StartScreen(const ScreenOptions& options) {
   server = std::make_unique<Xvfb>(options.width, options.height, options.depth, options.serverArguments);
   ASSERT_FALSE(server->name().empty()) << "Xvfb did not start";

@@ -21,6 +21,9 @@ struct ScreenOptions {
   std::vector<std::string> serverArguments;
 };
 
+// Another client's override-redirect window, mapped above everything at x, y.
+::Window MapCoveringWindow(Display* display, int x, int y, int width, int height);
+
 class ScreenTest : public ::testing::Test {
  protected:
   void StartScreen(const ScreenOptions& options);

@@ -80,12 +80,7 @@ TEST_F(FullScreenWindowTest, TakesTheGrabOnceAnotherClientGivesItUp) {
 TEST_F(FullScreenWindowTest, SaysWhenCoveredSoThatItCanRiseAgain) {
   auto window = XWindow::CreateFullScreen(*connection, visual, kSaver);
   EventTranslator translator(display());
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  ::Window cover = XCreateWindow(other, DefaultRootWindow(other), 10, 10, 50, 50, 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
-  XMapRaised(other, cover);
-  XSync(other, False);
+  x11test::MapCoveringWindow(other, 10, 10, 50, 50);
   auto obscured = x11test::WaitForEvent(display(), [&](const XEvent& event) {
     XEvent copy = event;
     return translator.Translate(copy).kind == TranslatedEvent::Kind::kObscured &&
