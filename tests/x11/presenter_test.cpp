@@ -114,7 +114,7 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
     presenter = std::make_unique<Presenter>(connection->display(), window->id(), visual);
   }
   void TearDown() override {
-    presenter->reset();
+    presenter.reset();
     window.reset();
     ScreenTest::TearDown();
   }
