@@ -4,7 +4,6 @@
 #include "platform/emu/x11/event_translation.h"
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <vector>
 #include "platform/emu/x11/x_window.h"
 #include "tests/x11/screen_fixture.h"
 // clang-format on
@@ -66,13 +65,13 @@ class InputTranslationTest : public x11test::ScreenTest {
     ScreenTest::TearDown();
   }
 
-  // The next input message that the saver's window gets.
-  TranslatedEvent NextMessage() {
+  // The next input event that the saver's window gets.
+  TranslatedEvent NextInput() {
     TranslatedEvent found;
     x11test::WaitForEvent(connection->display(), [&](const XEvent& event) {
       XEvent copy = event;
       found = translator->Translate(copy);
-      return found.kind == Kind::kMessage;
+      return found.kind == Kind::kKey || found.kind == Kind::kButton || found.kind == Kind::kMotion;
     });
     return found;
   }
@@ -85,83 +84,74 @@ class InputTranslationTest : public x11test::ScreenTest {
   std::unique_ptr<EventTranslator> translator;
 };
 
-TEST_F(InputTranslationTest, KeysArriveAsKeyDownAndWithAltAsSystemKeys) {
-  constexpr win::LPARAM kAltBit = win::LPARAM{1} << 29;
-  Key(XK_a, true);
-  TranslatedEvent plain = NextMessage();
-  EXPECT_EQ(plain.message, win::WM_KEYDOWN);
-  EXPECT_EQ(plain.wParam, win::WPARAM{'A'});
-  EXPECT_EQ(plain.window, window->id());
-  EXPECT_EQ(plain.lParam & 0xFFFF, 1) << "repeat count";
-  EXPECT_EQ(plain.lParam & kAltBit, 0);
-  Key(XK_a, false);
-
-  Key(XK_Alt_L, true);
-  TranslatedEvent alt = NextMessage();
-  EXPECT_EQ(alt.message, win::WM_SYSKEYDOWN);
-  EXPECT_EQ(alt.wParam, win::WPARAM{win::VK_MENU});
-  Key(XK_x, true);
-  TranslatedEvent altX = NextMessage();
-  EXPECT_EQ(altX.message, win::WM_SYSKEYDOWN);
-  EXPECT_EQ(altX.wParam, win::WPARAM{'X'});
-  EXPECT_NE(altX.lParam & kAltBit, 0);
-  Key(XK_x, false);
-  Key(XK_Alt_L, false);
-
-  Key(XK_Escape, true);
-  TranslatedEvent escape = NextMessage();
-  EXPECT_EQ(escape.message, win::WM_KEYDOWN) << "Alt is no longer held";
-  EXPECT_EQ(escape.wParam, win::WPARAM{win::VK_ESCAPE});
-  Key(XK_Escape, false);
-}
-
-TEST_F(InputTranslationTest, TheThreeButtonsArriveAsTheirButtonDownMessages) {
-  XTestFakeMotionEvent(other, 0, 30, 40, CurrentTime);
-  XSync(other, False);
-  ASSERT_EQ(NextMessage().message, win::WM_MOUSEMOVE);
-  struct Case {
-    unsigned button;
-    win::UINT message;
-  } cases[] = {{1, win::WM_LBUTTONDOWN}, {2, win::WM_MBUTTONDOWN}, {3, win::WM_RBUTTONDOWN}};
-  for (const Case& c : cases) {
-    XTestFakeButtonEvent(other, c.button, True, CurrentTime);
-    XTestFakeButtonEvent(other, c.button, False, CurrentTime);
-    XSync(other, False);
-    TranslatedEvent click = NextMessage();
-    EXPECT_EQ(click.message, c.message) << "button " << c.button;
-    EXPECT_EQ(click.lParam, win::LPARAM(win::MAKELONG(30, 40)));
+TEST_F(InputTranslationTest, KeysArriveWithTheirCodeAndTheAltState) {
+  struct Step {
+    KeySym keysym;
+    bool down;
+    win::UINT key;
+    bool alt;
+  } steps[] = {
+      {XK_a, true, 'A', false},
+      {XK_a, false, 'A', false},
+      {XK_Alt_L, true, win::VK_MENU, false},  // Alt is not yet held when it goes down
+      {XK_x, true, 'X', true},
+      {XK_x, false, 'X', true},
+      {XK_Alt_L, false, win::VK_MENU, true},
+      {XK_Escape, true, win::VK_ESCAPE, false},
+      {XK_Escape, false, win::VK_ESCAPE, false},
+  };
+  for (const Step& step : steps) {
+    Key(step.keysym, step.down);
+    TranslatedEvent key = NextInput();
+    EXPECT_EQ(key.kind, Kind::kKey) << std::hex << step.keysym;
+    EXPECT_EQ(key.virtualKey, step.key) << std::hex << step.keysym;
+    EXPECT_EQ(key.down, step.down) << std::hex << step.keysym;
+    EXPECT_EQ(key.alt, step.alt) << std::hex << step.keysym;
+    EXPECT_EQ(key.window, window->id());
   }
 }
 
-TEST_F(InputTranslationTest, MotionArrivesWithThePointersPosition) {
+TEST_F(InputTranslationTest, TheThreeButtonsArriveAndTheWheelDoesNot) {
+  XTestFakeButtonEvent(other, 4, True, CurrentTime);  // a wheel step first: it must not show up
+  XTestFakeButtonEvent(other, 4, False, CurrentTime);
+  for (unsigned button : {1u, 2u, 3u}) {
+    XTestFakeButtonEvent(other, button, True, CurrentTime);
+    XTestFakeButtonEvent(other, button, False, CurrentTime);
+    XSync(other, False);
+    for (bool down : {true, false}) {
+      TranslatedEvent click = NextInput();
+      EXPECT_EQ(click.kind, Kind::kButton);
+      EXPECT_EQ(click.button, button);
+      EXPECT_EQ(click.down, down);
+    }
+  }
+}
+
+TEST_F(InputTranslationTest, MotionArrivesAndThePointerIsWhereItWent) {
   XTestFakeMotionEvent(other, 0, 100, 50, CurrentTime);
   XSync(other, False);
-  TranslatedEvent move = NextMessage();
-  EXPECT_EQ(move.message, win::WM_MOUSEMOVE);
-  EXPECT_EQ(win::LOWORD(move.lParam), 100);
-  EXPECT_EQ(win::HIWORD(move.lParam), 50);
+  TranslatedEvent move = NextInput();
+  EXPECT_EQ(move.kind, Kind::kMotion);
+  EXPECT_EQ(move.window, window->id());
   win::POINT pointer = connection->PointerPosition();
   EXPECT_EQ(pointer.x, 100);
   EXPECT_EQ(pointer.y, 50);
 }
 
-TEST_F(InputTranslationTest, AnExposureBecomesOneAreaToInvalidate) {
+TEST_F(InputTranslationTest, AnExposureIsReportedOnceForItsWholeSeries) {
   // A window that comes and goes over part of the saver exposes that part.
   ::Window cover = x11test::MapCoveringWindow(other, 20, 30, 60, 40);
   XUnmapWindow(other, cover);
   XSync(other, False);
-  TranslatedEvent exposed;
-  x11test::WaitForEvent(connection->display(), [&](const XEvent& event) {
+  int reports = 0;
+  auto last = x11test::WaitForEvent(connection->display(), [&](const XEvent& event) {
     XEvent copy = event;
-    exposed = translator->Translate(copy);
-    return exposed.kind == Kind::kInvalidate;
+    reports += translator->Translate(copy).kind == Kind::kExposed;
+    return event.type == Expose && event.xexpose.count == 0;
   });
-  ASSERT_EQ(exposed.kind, Kind::kInvalidate);
-  EXPECT_EQ(exposed.window, window->id());
-  EXPECT_LE(exposed.area.left, 20);
-  EXPECT_LE(exposed.area.top, 30);
-  EXPECT_GE(exposed.area.right, 80);
-  EXPECT_GE(exposed.area.bottom, 70);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->xexpose.window, window->id());
+  EXPECT_EQ(reports, 1);
 }
 
 }  // namespace

@@ -12,16 +12,7 @@ namespace {
 using win::UINT;
 
 constexpr UINT VK_F1 = 0x70;
-constexpr UINT VK_F10 = 0x79;
 constexpr UINT VK_NUMPAD0 = 0x60;
-
-constexpr win::WPARAM MK_LBUTTON = 0x0001;
-constexpr win::WPARAM MK_RBUTTON = 0x0002;
-constexpr win::WPARAM MK_SHIFT = 0x0004;
-constexpr win::WPARAM MK_CONTROL = 0x0008;
-constexpr win::WPARAM MK_MBUTTON = 0x0010;
-
-constexpr win::LPARAM kAltHeldBit = win::LPARAM{1} << 29;
 
 struct KeyPair {
   KeySym keysym;
@@ -49,36 +40,11 @@ constexpr KeyPair kNamedKeys[] = {
     {XK_backslash, 0xDC},   {XK_bracketright, 0xDD}, {XK_apostrophe, 0xDE},   {XK_less, 0xE2},
 };
 
-win::LPARAM PackPoint(int x, int y) {
-  auto low = [](int v) { return static_cast<win::WORD>(static_cast<win::SHORT>(v)); };
-  return static_cast<win::LPARAM>(win::MAKELONG(low(x), low(y)));
-}
-
-win::WPARAM MouseKeys(unsigned int state) {
-  win::WPARAM keys = 0;
-  if (state & Button1Mask) keys |= MK_LBUTTON;
-  if (state & Button2Mask) keys |= MK_MBUTTON;
-  if (state & Button3Mask) keys |= MK_RBUTTON;
-  if (state & ShiftMask) keys |= MK_SHIFT;
-  if (state & ControlMask) keys |= MK_CONTROL;
-  return keys;
-}
-
 TranslatedEvent TranslateButton(const XButtonEvent& event) {
-  static constexpr UINT kDown[] = {win::WM_LBUTTONDOWN, win::WM_MBUTTONDOWN, win::WM_RBUTTONDOWN};
-  static constexpr win::WPARAM kHeld[] = {MK_LBUTTON, MK_MBUTTON, MK_RBUTTON};
   if (event.button < Button1 || event.button > Button3) return {};  // wheel and extra buttons
-  int i = static_cast<int>(event.button - Button1);
-  TranslatedEvent out{TranslatedEvent::Kind::kMessage, event.window, kDown[i]};
-  out.wParam = MouseKeys(event.state) | kHeld[i];
-  out.lParam = PackPoint(event.x, event.y);
-  return out;
-}
-
-TranslatedEvent TranslateMotion(const XMotionEvent& event) {
-  TranslatedEvent out{TranslatedEvent::Kind::kMessage, event.window, win::WM_MOUSEMOVE};
-  out.wParam = MouseKeys(event.state);
-  out.lParam = PackPoint(event.x, event.y);
+  TranslatedEvent out{TranslatedEvent::Kind::kButton, event.window};
+  out.down = event.type == ButtonPress;
+  out.button = event.button;
   return out;
 }
 
@@ -115,15 +81,17 @@ void EventTranslator::ReadAltMask() {
 TranslatedEvent EventTranslator::Translate(XEvent& event) {
   switch (event.type) {
     case KeyPress:
+    case KeyRelease:
       return TranslateKey(event.xkey);
     case ButtonPress:
+    case ButtonRelease:
       return TranslateButton(event.xbutton);
     case MotionNotify:
-      return TranslateMotion(event.xmotion);
-    case Expose:
-      return TranslateExpose(event.xexpose);
+      return {TranslatedEvent::Kind::kMotion, event.xmotion.window};
+    case Expose:  // the last of a series
+      if (event.xexpose.count > 0) return {};
+      return {TranslatedEvent::Kind::kExposed, event.xexpose.window};
     case DestroyNotify:
-      exposed_.erase(event.xdestroywindow.window);
       return {TranslatedEvent::Kind::kDestroyed, event.xdestroywindow.window};
     case VisibilityNotify:
       if (event.xvisibility.state == VisibilityUnobscured) return {};
@@ -137,30 +105,11 @@ TranslatedEvent EventTranslator::Translate(XEvent& event) {
   }
 }
 
-// Alt with a key, Alt itself and F10 are the platform's system keys.
 TranslatedEvent EventTranslator::TranslateKey(XKeyEvent& event) const {
-  UINT key = VirtualKeyFromKeysym(XLookupKeysym(&event, 0));
-  bool altHeld = (event.state & altMask_) != 0;
-  bool system = altHeld || key == win::VK_MENU || key == VK_F10;
-  TranslatedEvent out{TranslatedEvent::Kind::kMessage, event.window,
-                      system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN, key};
-  win::LPARAM scanCode = static_cast<win::LPARAM>((event.keycode - 8) & 0xFF);
-  out.lParam = 1 | (scanCode << 16) | (altHeld ? kAltHeldBit : 0);
-  return out;
-}
-
-TranslatedEvent EventTranslator::TranslateExpose(const XExposeEvent& event) {
-  win::RECT part{event.x, event.y, event.x + event.width, event.y + event.height};
-  auto [entry, first] = exposed_.try_emplace(event.window, part);
-  win::RECT& area = entry->second;
-  if (!first) {
-    area = {std::min(area.left, part.left), std::min(area.top, part.top), std::max(area.right, part.right),
-            std::max(area.bottom, part.bottom)};
-  }
-  if (event.count > 0) return {};
-  TranslatedEvent out{TranslatedEvent::Kind::kInvalidate, event.window};
-  out.area = area;
-  exposed_.erase(entry);
+  TranslatedEvent out{TranslatedEvent::Kind::kKey, event.window};
+  out.virtualKey = VirtualKeyFromKeysym(XLookupKeysym(&event, 0));
+  out.down = event.type == KeyPress;
+  out.alt = (event.state & altMask_) != 0;
   return out;
 }
 

@@ -1,24 +1,22 @@
-// X events as the platform's messages: key presses, the three buttons and
-// motion as input messages, exposure as an area to invalidate and erase,
-// destruction of a window (ours or a watched foreign parent).
+// X events as what the platform wants to hear from a display: keys by their
+// virtual-key code with the Alt state, the three buttons, pointer motion,
+// lost contents (exposure), destruction, and being covered by another window.
 #pragma once
 
 #include <X11/Xlib.h>
-
-#include <map>
 
 #include "platform/win32.h"
 
 namespace emu::x11 {
 
 struct TranslatedEvent {
-  enum class Kind { kNone, kMessage, kInvalidate, kDestroyed, kObscured };
+  enum class Kind { kNone, kKey, kButton, kMotion, kExposed, kDestroyed, kObscured };
   Kind kind = Kind::kNone;
-  ::Window window = 0;  // the window the event is about
-  win::UINT message = 0;
-  win::WPARAM wParam = 0;
-  win::LPARAM lParam = 0;
-  win::RECT area{};  // kInvalidate: the exposed part, in window coordinates
+  ::Window window = 0;       // the window the event is about
+  win::UINT virtualKey = 0;  // kKey
+  bool down = false;         // kKey, kButton: pressed, not released
+  bool alt = false;          // kKey: Alt is held
+  unsigned int button = 0;   // kButton: 1 left, 2 middle, 3 right
 };
 
 // The platform's virtual-key code of an unshifted keysym; kUnknownKey when it has none.
@@ -33,11 +31,9 @@ class EventTranslator {
  private:
   void ReadAltMask();
   TranslatedEvent TranslateKey(XKeyEvent& event) const;
-  TranslatedEvent TranslateExpose(const XExposeEvent& event);
 
   Display* display_;
   unsigned int altMask_ = 0;
-  std::map<::Window, win::RECT> exposed_;  // gathered until the last Expose of a series
 };
 
 }  // namespace emu::x11

@@ -11,7 +11,8 @@
 namespace emu::x11 {
 namespace {
 
-constexpr long kInputEvents = KeyPressMask | ButtonPressMask | PointerMotionMask;
+constexpr long kInputEvents =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask;
 constexpr auto kGrabRetry = std::chrono::milliseconds(50);
 
@@ -117,8 +118,9 @@ void XWindow::GrabInput(std::chrono::milliseconds patience) {
           XGrabKeyboard(display_, id_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     }
     if (!pointerGrabbed_) {
-      pointerGrabbed_ = XGrabPointer(display_, id_, True, ButtonPressMask | PointerMotionMask, GrabModeAsync,
-                                     GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+      pointerGrabbed_ =
+          XGrabPointer(display_, id_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                       GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     }
     if ((keyboardGrabbed_ && pointerGrabbed_) || std::chrono::steady_clock::now() >= deadline) return;
     std::this_thread::sleep_for(kGrabRetry);
