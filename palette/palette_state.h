@@ -1,13 +1,19 @@
-// The palette engine's record and its operations: wave tables, synthesis with
-// the colour effects, and the rate-limited animation with cross-fade.
+// The palette engine's record, one per saver window, and (through the headers
+// below) its operations: wave tables, synthesis with the colour effects, and
+// the rate-limited animation with cross-fade.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32.h"
 
 constexpr int kPaletteEntries = 235;
-constexpr int kWaveSamples = 2048;
+
+// The logical-palette block: the header's own entry plus 235 more, so there is
+// room for 236 entries; the last stays zero and is never part of the palette.
+constexpr std::size_t kLogPaletteBytes =
+    sizeof(win::LOGPALETTE) + kPaletteEntries * sizeof(win::PALETTEENTRY);
 
 struct PaletteState {
   win::HGLOBAL stateMemory;
@@ -37,30 +43,6 @@ struct PaletteState {
   win::HDC dc;
 };
 
-// Wave tables.
-extern std::int16_t WaveTable[kWaveSamples];
-extern const std::int16_t SineTable[kWaveSamples];
-void FillTriangleWave();
-void CopySineWave();
-void FillSmoothedRandomWave();
-void PerturbWave(const PaletteState* state);
-
-// Synthesis and effects.
-extern std::int32_t currentEffect;
-void ChooseEffect(PaletteState* state, std::int32_t effect);
-void SetFrequencyRange(PaletteState* state, std::int16_t range);
-void SetRampParameters(PaletteState* state, float base, float spread);
-void NewPalette(PaletteState* state);
-void SynthesizeEntry(PaletteState* state, int index);
-void SynthesizeRed(PaletteState* state, int index);
-void SynthesizeGreen(PaletteState* state, int index);
-void SynthesizeBlue(PaletteState* state, int index);
-void ApplyDarkeningRamp(PaletteState* state);
-
-// Animation.
-extern win::HPALETTE animatedPalette;
-extern win::HPALETTE previousPalette;
-PaletteState* CreatePaletteState(win::HDC dc);  // null when the platform refuses memory
-void TickPalette(PaletteState* state, std::uint32_t intervalMs);
-void AdvancePalette(PaletteState* state);
-int DestroyPaletteState(PaletteState* state);
+#include "palette/palette_animation.h"
+#include "palette/palette_synthesis.h"
+#include "palette/wave_table.h"

@@ -9,7 +9,7 @@ namespace emu {
 void UseRealClock();
 void UseVirtualClock(std::uint32_t startTick);
 bool IsVirtualClock();
-void SetTicks(std::uint32_t tick);      // virtual clock only
+void SetTicks(std::uint32_t tick);       // virtual clock only
 void AdvanceTicks(std::uint32_t delta);  // virtual clock only; wraps modulo 2^32
 
 }  // namespace emu

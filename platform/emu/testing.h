@@ -4,3 +4,5 @@
 #pragma once
 
 #include "platform/emu/clock.h"
+#include "platform/emu/file_testing.h"
+#include "platform/gdi/device.h"

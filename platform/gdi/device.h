@@ -38,6 +38,16 @@ std::uint64_t PaletteGeneration();
 // Converts the surface through the current system palette.
 void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out);
 
+// A display's pixel layout, as its channel masks give it (an X visual's).
+struct PixelFormat {
+  std::uint32_t redMask, greenMask, blueMask;
+};
+
+// The system palette as pixels of that format, then the surface converted
+// with one lookup a pixel (out holds width * height pixels).
+void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]);
+void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
+
 // Live GDI objects (pens, brushes, palettes, DCs), so tests can show no leak.
 int LiveObjectCount();
 

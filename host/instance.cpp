@@ -1,0 +1,3 @@
+#include "host/instance.h"
+
+win::HINSTANCE instanceHandle = nullptr;

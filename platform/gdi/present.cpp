@@ -1,0 +1,44 @@
+// Turning an indexed surface into display pixels: one table lookup a pixel.
+#include <algorithm>
+
+#include "platform/gdi/device.h"
+
+namespace gdi {
+namespace {
+
+// Scales an 8-bit channel to the width of a mask's bits (rounded, so that
+// 255 fills them all) and shifts it into place.
+std::uint32_t PlaceChannel(std::uint8_t value, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  const int shift = __builtin_ctz(mask);
+  const int width = std::min(__builtin_popcount(mask >> shift), 24);
+  const std::uint64_t top = (std::uint64_t{1} << width) - 1;
+  return std::uint32_t(((value * top + 127) / 255) << shift) & mask;
+}
+
+}  // namespace
+
+void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]) {
+  const Rgb* system = SystemPalette();
+  for (int i = 0; i < 256; ++i) {
+    table[i] = PlaceChannel(system[i].r, format.redMask) | PlaceChannel(system[i].g, format.greenMask) |
+               PlaceChannel(system[i].b, format.blueMask);
+  }
+}
+
+void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
+  const std::uint8_t* in = surface.pixels.data();
+  const std::size_t count = surface.pixels.size();
+  for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
+}
+
+void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
+  static_assert(sizeof(Rgb) == 3);
+  out.resize(surface.pixels.size());
+  const Rgb* system = SystemPalette();
+  const std::uint8_t* in = surface.pixels.data();
+  Rgb* dst = out.data();
+  for (std::size_t i = 0; i < surface.pixels.size(); ++i) dst[i] = system[in[i]];
+}
+
+}  // namespace gdi

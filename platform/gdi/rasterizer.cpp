@@ -1,0 +1,118 @@
+// Scan conversion of filled polygons with an edge table. A pixel is in when
+// its centre (x + 0.5, y + 0.5) has an odd number of edge crossings to its
+// right; a centre exactly on an edge counts for the span that begins there.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/exact_math.h"
+#include "platform/gdi/raster.h"
+
+namespace gdi {
+namespace {
+
+// One non-horizontal edge, walking down its rows. For the row k rows below
+// its top vertex the first pixel at or right of the crossing is
+//   x = x0 + ceil(((2k + 1) * dx - dy) / d),  d = 2 * dy,
+// kept as x and the remainder r = (x - x0) * d - ((2k + 1) * dx - dy) in [0, d).
+struct Edge {
+  std::int64_t x;
+  std::int64_t r;
+  std::int64_t d;
+  std::int64_t stepX;  // 2 * dx = stepX * d + stepR, 0 <= stepR < d
+  std::int64_t stepR;
+  win::LONG firstRow;
+  win::LONG endRow;
+
+  void Step() {
+    x += stepX;
+    r -= stepR;
+    if (r < 0) {
+      r += d;
+      ++x;
+    }
+  }
+};
+
+// Reused from call to call, so filling allocates only when a polygon has
+// more edges than any before.
+std::vector<Edge> edges;
+std::vector<Edge*> active;
+
+struct Vertex {
+  std::int64_t x, y;
+};
+
+Vertex At(const win::POINT* points, std::size_t i, win::POINT origin) {
+  return {std::int64_t(points[i].x) + origin.x, std::int64_t(points[i].y) + origin.y};
+}
+
+// The edge from a to b, if it crosses a pixel centre row inside the area.
+bool MakeEdge(Vertex a, Vertex b, const win::RECT& area, Edge& e) {
+  if (a.y == b.y) return false;
+  if (a.y > b.y) std::swap(a, b);
+  const std::int64_t first = std::max<std::int64_t>(a.y, area.top);
+  const std::int64_t end = std::min<std::int64_t>(b.y, area.bottom);
+  if (first >= end) return false;
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  const std::int64_t t = 2 * (first - a.y) + 1;
+  e.d = 2 * dy;
+  const std::int64_t q = -FloorMulAddDiv(-t, dx, dy, e.d);
+  // The remainder is small, so wrapping arithmetic gives it exactly.
+  e.r = std::int64_t(std::uint64_t(q) * std::uint64_t(e.d) -
+                     (std::uint64_t(t) * std::uint64_t(dx) - std::uint64_t(dy)));
+  e.x = a.x + q;
+  e.stepX = FloorDiv(2 * dx, e.d);
+  e.stepR = 2 * dx - e.stepX * e.d;
+  e.firstRow = win::LONG(first);
+  e.endRow = win::LONG(end);
+  return true;
+}
+
+void BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin, const win::RECT& area) {
+  edges.clear();
+  Edge e{};
+  for (std::size_t i = 0; i < count; ++i) {
+    if (MakeEdge(At(points, i, origin), At(points, (i + 1) % count, origin), area, e)) edges.push_back(e);
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
+}
+
+// Active edges stay nearly sorted from row to row: insertion sort is linear then.
+void SortActive() {
+  for (std::size_t i = 1; i < active.size(); ++i) {
+    Edge* e = active[i];
+    std::size_t j = i;
+    for (; j > 0 && active[j - 1]->x > e->x; --j) active[j] = active[j - 1];
+    active[j] = e;
+  }
+}
+
+void FillSpans(std::uint8_t* row, const win::RECT& area, std::uint8_t color) {
+  for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
+    const std::int64_t left = std::clamp<std::int64_t>(active[i]->x, area.left, area.right);
+    const std::int64_t right = std::clamp<std::int64_t>(active[i + 1]->x, area.left, area.right);
+    if (left < right) std::memset(row + left, color, std::size_t(right - left));
+  }
+}
+
+}  // namespace
+
+void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* points, std::size_t count,
+                 win::POINT origin, std::uint8_t color) {
+  BuildEdges(points, count, origin, area);
+  active.clear();
+  std::size_t next = 0;
+  win::LONG y = edges.empty() ? area.bottom : edges.front().firstRow;
+  while (y < area.bottom && (next < edges.size() || !active.empty())) {
+    if (active.empty() && edges[next].firstRow > y) y = edges[next].firstRow;
+    while (next < edges.size() && edges[next].firstRow == y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const Edge* e) { return e->endRow <= y; });
+    SortActive();
+    FillSpans(&surface.pixels[std::size_t(y) * surface.width], area, color);
+    for (Edge* e : active) e->Step();
+    ++y;
+  }
+}
+
+}  // namespace gdi
