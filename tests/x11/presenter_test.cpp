@@ -21,13 +21,21 @@ struct PresentCase {
   const char* label;
 };
 
-std::array<gdi::Rgb, 256> MakePalette(int seed) {
-  std::array<gdi::Rgb, 256> palette{};
-  for (int i = 0; i < 256; ++i) {
-    palette[i] = {static_cast<std::uint8_t>(i + seed), static_cast<std::uint8_t>(255 - i),
-                  static_cast<std::uint8_t>(i * 7 + seed * 3)};
+// 235 animated entries of the saver's kind, coloured from seed.
+std::vector<win::PALETTEENTRY> Entries(int seed) {
+  std::vector<win::PALETTEENTRY> entries(235);
+  for (int i = 0; i < 235; ++i) {
+    entries[i] = {static_cast<win::BYTE>(i + seed), static_cast<win::BYTE>(255 - i),
+                  static_cast<win::BYTE>(i * 7 + seed * 3), win::PC_RESERVED};
   }
-  return palette;
+  return entries;
+}
+
+// The system palette as it is now, to compare the screen with.
+std::array<gdi::Rgb, 256> SystemColors() {
+  std::array<gdi::Rgb, 256> colors{};
+  std::copy(gdi::SystemPalette(), gdi::SystemPalette() + 256, colors.begin());
+  return colors;
 }
 
 gdi::Surface MakeSurface(int width, int height) {
@@ -112,11 +120,33 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
     StartScreen(options);
     window = XWindow::CreateFullScreen(*connection, visual, {"Screen Saver", "PresenterTest"});
     presenter = std::make_unique<Presenter>(connection->display(), window->id(), visual);
+    RealizeAnimatedPalette();
   }
   void TearDown() override {
     presenter.reset();
     window.reset();
+    win::SelectPalette(dc, previous, win::FALSE);
+    win::DeleteObject(palette);
+    gdi::DeleteSurfaceDC(dc);
     ScreenTest::TearDown();
+  }
+  // What the saver does: realize a palette of reserved entries on the device.
+  void RealizeAnimatedPalette() {
+    gdi::ResetDevice();
+    std::vector<win::PALETTEENTRY> entries = Entries(0);
+    std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + entries.size() * sizeof(win::PALETTEENTRY));
+    auto* logical = reinterpret_cast<win::LOGPALETTE*>(block.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = static_cast<win::WORD>(entries.size());
+    std::copy(entries.begin(), entries.end(), logical->palPalEntry);
+    palette = win::CreatePalette(logical);
+    dc = gdi::CreateSurfaceDC(&scratch, {0, 0}, {0, 0, 1, 1});
+    previous = win::SelectPalette(dc, palette, win::FALSE);
+    win::RealizePalette(dc);
+  }
+  void AnimateTo(int seed) {
+    std::vector<win::PALETTEENTRY> entries = Entries(seed);
+    win::AnimatePalette(palette, 0, static_cast<win::UINT>(entries.size()), entries.data());
   }
   ScreenImage Screen(int width, int height) const {
     return ScreenImage(connection->display(), window->id(), width, height);
@@ -124,45 +154,47 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
 
   std::unique_ptr<XWindow> window;
   std::unique_ptr<Presenter> presenter;
+  gdi::Surface scratch{1, 1, {0}, 0};
+  win::HDC dc = nullptr;
+  win::HPALETTE palette = nullptr, previous = nullptr;
 };
 
 TEST_P(PresenterTest, ShowsTheSurfaceThroughTheSystemPalette) {
   gdi::Surface surface = MakeSurface(320, 240);
-  auto palette = MakePalette(0);
-  presenter->Present({&surface, {0, 0, 320, 240}, palette.data(), 1});
+  presenter->Present({&surface, {0, 0, 320, 240}});
   EXPECT_EQ(presenter->usesSharedMemory(), GetParam().sharedMemory);
   EXPECT_EQ(visual.indexed, GetParam().depth == 8);
-  ExpectShows(Screen(320, 240), surface, 0, 0, palette, 320, 240);
+  ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
 }
 
 TEST_P(PresenterTest, APaletteChangeRecoloursThePixelsWithoutARedraw) {
   gdi::Surface surface = MakeSurface(320, 240);
-  auto first = MakePalette(0), second = MakePalette(40);
-  presenter->Present({&surface, {0, 0, 320, 240}, first.data(), 1});
+  Frame frame{&surface, {0, 0, 320, 240}};
+  presenter->Present(frame);
   ScreenImage before = Screen(320, 240);
+  auto first = SystemColors();
 
-  Frame changed{&surface, {0, 0, 320, 240}, second.data(), 2};
-  ASSERT_TRUE(presenter->Changed(changed));
-  presenter->Present(changed);
+  AnimateTo(40);
+  ASSERT_TRUE(presenter->Changed(frame));
+  presenter->Present(frame);
   ScreenImage after = Screen(320, 240);
-  ExpectShows(after, surface, 0, 0, second, 320, 240);
+  ExpectShows(after, surface, 0, 0, SystemColors(), 320, 240);
+  EXPECT_NE(first[100].r, SystemColors()[100].r) << "the animation changed the colours";
   if (visual.indexed) {
     EXPECT_EQ(before.Pixel(17, 9), after.Pixel(17, 9)) << "an indexed screen keeps its pixels";
   }
-  EXPECT_FALSE(presenter->Changed(changed));
+  EXPECT_FALSE(presenter->Changed(frame));
 }
 
 TEST_P(PresenterTest, ShowsTheWindowsPartOfALargerSurface) {
   gdi::Surface surface = MakeSurface(400, 300);
-  auto palette = MakePalette(5);
-  presenter->Present({&surface, {30, 20, 130, 100}, palette.data(), 1});
-  ExpectShows(Screen(100, 80), surface, 30, 20, palette, 100, 80);
+  presenter->Present({&surface, {30, 20, 130, 100}});
+  ExpectShows(Screen(100, 80), surface, 30, 20, SystemColors(), 100, 80);
 }
 
 TEST_P(PresenterTest, PresentsAgainOnlyWhenSomethingChanged) {
   gdi::Surface surface = MakeSurface(320, 240);
-  auto palette = MakePalette(0);
-  Frame frame{&surface, {0, 0, 320, 240}, palette.data(), 1};
+  Frame frame{&surface, {0, 0, 320, 240}};
   EXPECT_TRUE(presenter->Changed(frame));
   presenter->Present(frame);
   EXPECT_FALSE(presenter->Changed(frame));
@@ -172,7 +204,12 @@ TEST_P(PresenterTest, PresentsAgainOnlyWhenSomethingChanged) {
   EXPECT_TRUE(presenter->Changed(frame));
   presenter->Present(frame);
   EXPECT_FALSE(presenter->Changed(frame));
-  ExpectShows(Screen(4, 4), surface, 0, 0, palette, 4, 4);
+  ExpectShows(Screen(4, 4), surface, 0, 0, SystemColors(), 4, 4);
+
+  AnimateTo(9);
+  EXPECT_TRUE(presenter->Changed(frame));
+  presenter->Present(frame);
+  EXPECT_FALSE(presenter->Changed(frame));
 
   presenter->Invalidate();  // the window was exposed
   EXPECT_TRUE(presenter->Changed(frame));

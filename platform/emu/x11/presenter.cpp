@@ -32,7 +32,6 @@ Presenter::Presenter(Display* display, ::Window window, const VisualChoice& visu
       gc_(XCreateGC(display, window, 0, nullptr)),
       trySharedMemory_(trySharedMemory && XShmQueryExtension(display)) {
   if (trySharedMemory_) completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
-  if (visual_.indexed) FillIdentityTable(table_);
 }
 
 Presenter::~Presenter() {
@@ -41,20 +40,21 @@ Presenter::~Presenter() {
 }
 
 bool Presenter::Changed(const Frame& frame) const {
-  if (!paletteShown_ || frame.paletteGeneration != shownPalette_) return true;
+  if (!paletteShown_ || gdi::PaletteGeneration() != shownPalette_) return true;
   return shownSurface_ != frame.surface || shownGeneration_ != frame.surface->generation ||
          !SameRect(shownRegion_, frame.region);
 }
 
 void Presenter::Present(const Frame& frame) {
-  bool paletteChanged = !paletteShown_ || frame.paletteGeneration != shownPalette_;
+  std::uint64_t palette = gdi::PaletteGeneration();
+  bool paletteChanged = !paletteShown_ || palette != shownPalette_;
   bool pixelsChanged = paletteChanged && !visual_.indexed;
   pixelsChanged = pixelsChanged || shownSurface_ != frame.surface ||
                   shownGeneration_ != frame.surface->generation || !SameRect(shownRegion_, frame.region);
   shownSurface_ = frame.surface;
   shownGeneration_ = frame.surface->generation;
   shownRegion_ = frame.region;
-  shownPalette_ = frame.paletteGeneration;
+  shownPalette_ = palette;
   paletteShown_ = true;
 
   win::RECT area = ClipToSurface(frame.region, *frame.surface);
@@ -62,8 +62,8 @@ void Presenter::Present(const Frame& frame) {
   if (width <= 0 || height <= 0) return;
   bool newImage = image_ == nullptr || image_->width != width || image_->height != height;
   if (newImage) MakeImage(width, height);
-  if (visual_.indexed && paletteChanged) StorePalette(display_, visual_, frame.palette);
-  if (!visual_.indexed && (paletteChanged || newImage)) FillPixelTable(format_, frame.palette, table_);
+  if (paletteChanged || newImage) FillPixelTable(visual_, table_);
+  if (paletteChanged && visual_.indexed) StoreSystemPalette(display_, visual_);
   if (!pixelsChanged && !newImage) return;
 
   WaitForLastPut();
@@ -103,14 +103,14 @@ void Presenter::Convert(const Frame& frame) {
                               frame.region.left;
     auto* out =
         reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
-    ConvertRow(format_, table_, row, width, out);
+    ConvertRow(layout_, table_, row, width, out);
   }
 }
 
 void Presenter::MakeImage(int width, int height) {
   DropImage();
   if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
-  format_ = ImagePixelFormat(visual_, *image_);
+  layout_ = LayoutOf(*image_);
 }
 
 bool Presenter::AttachSharedImage(int width, int height) {

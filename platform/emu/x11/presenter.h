@@ -1,6 +1,7 @@
 // Shows a region of an indexed surface in an X window through the system
 // palette: with MIT-SHM where the server shares memory with us, else with
-// plain XPutImage. It puts only when the surface or the palette changed.
+// plain XPutImage. It puts only when the surface or the palette changed; on
+// an indexed visual a palette change only rewrites the colormap.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/emu/x11/pixel_format.h"
 #include "platform/emu/x11/visual.h"
 
 namespace emu::x11 {
@@ -54,7 +54,7 @@ class Presenter {
   XShmSegmentInfo shm_{};
   std::vector<char> plainPixels_;
   bool putPending_ = false;
-  PixelFormat format_;
+  ImageLayout layout_;
   PixelTable table_{};
   const gdi::Surface* shownSurface_ = nullptr;
   std::uint64_t shownGeneration_ = 0;

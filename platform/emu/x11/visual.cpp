@@ -42,7 +42,8 @@ std::optional<VisualChoice> ChooseVisual(Display* display, int screen, std::stri
 
 void ReleaseVisual(Display* display, const VisualChoice& choice) { XFreeColormap(display, choice.colormap); }
 
-void StorePalette(Display* display, const VisualChoice& choice, const gdi::Rgb* palette) {
+void StoreSystemPalette(Display* display, const VisualChoice& choice) {
+  const gdi::Rgb* palette = gdi::SystemPalette();
   XColor colors[256];
   for (int i = 0; i < 256; ++i) {
     colors[i].pixel = static_cast<unsigned long>(i);
@@ -54,9 +55,15 @@ void StorePalette(Display* display, const VisualChoice& choice, const gdi::Rgb* 
   XStoreColors(display, choice.colormap, colors, 256);
 }
 
-PixelFormat ImagePixelFormat(const VisualChoice& choice, const XImage& image) {
-  return TrueColorFormat(choice.visual->red_mask, choice.visual->green_mask, choice.visual->blue_mask,
-                         image.bits_per_pixel, image.byte_order == MSBFirst);
+void FillPixelTable(const VisualChoice& choice, PixelTable& table) {
+  if (choice.indexed) return FillIdentityTable(table);
+  const Visual& visual = *choice.visual;
+  gdi::PixelFormat format{static_cast<std::uint32_t>(visual.red_mask),
+                          static_cast<std::uint32_t>(visual.green_mask),
+                          static_cast<std::uint32_t>(visual.blue_mask)};
+  gdi::PackSystemPalette(format, table.data());
 }
+
+ImageLayout LayoutOf(const XImage& image) { return {image.bits_per_pixel, image.byte_order == MSBFirst}; }
 
 }  // namespace emu::x11

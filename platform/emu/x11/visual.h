@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/emu/x11/pixel_format.h"
+#include "platform/gdi/device.h"
 
 namespace emu::x11 {
 
@@ -25,9 +26,13 @@ std::optional<VisualChoice> ChooseVisual(Display* display, int screen, std::stri
 void ReleaseVisual(Display* display, const VisualChoice& choice);
 
 // Writes all 256 system palette entries into an indexed visual's colormap.
-void StorePalette(Display* display, const VisualChoice& choice, const gdi::Rgb* palette);
+void StoreSystemPalette(Display* display, const VisualChoice& choice);
 
-// How an image of this visual holds pixels, as the server's image says.
-PixelFormat ImagePixelFormat(const VisualChoice& choice, const XImage& image);
+// The system palette as pixels of this visual: converted through its masks,
+// or, for an indexed visual, the indices themselves.
+void FillPixelTable(const VisualChoice& choice, PixelTable& table);
+
+// How an image holds pixels, as the server made it.
+ImageLayout LayoutOf(const XImage& image);
 
 }  // namespace emu::x11
