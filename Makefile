@@ -2,16 +2,18 @@
 # Both install what they need first (tools/install-deps.sh).
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
 
-.PHONY: help deps build build-asan test run clean
+.PHONY: help deps build build-asan test run install clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
+	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, the xscreensaver entry"
 	@echo "make clean  remove the build folders"
 
 deps:
@@ -38,6 +40,9 @@ test: build build-asan
 
 run: build
 	@tools/run-saver.sh $(RELEASE)
+
+install: build
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
 	rm -rf build
