@@ -6,13 +6,15 @@ PREFIX ?= /usr/local
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
+BENCH := build/bench
 
-.PHONY: help deps build build-asan test run install clean
+.PHONY: help deps build build-asan test run bench install clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
+	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH))"
 	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, the xscreensaver entry"
 	@echo "make clean  remove the build folders"
 
@@ -37,6 +39,13 @@ test: build build-asan
 	@echo "== tests (address and undefined-behaviour sanitizers)"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
+
+$(BENCH)/build.ninja:
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF
+
+bench: deps $(BENCH)/build.ninja
+	cmake --build $(BENCH) -j $(JOBS)
+	@for b in $(BENCH)/tools/bench_*; do echo "== $$b"; $$b; done
 
 run: build
 	@tools/run-saver.sh $(RELEASE)

@@ -1,6 +1,7 @@
 // The platform's profile-file calls over the files of the Windows directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/emu/atomic_file.h"
@@ -70,7 +71,7 @@ win::UINT ParseNumber(std::string_view text) {
 // Copies a text, cut to fit with its terminator; the count copied.
 win::DWORD CopyText(std::string_view text, char* buffer, win::DWORD capacity) {
   std::size_t length = std::min<std::size_t>(text.size(), capacity - 1);
-  std::memcpy(buffer, text.data(), length);
+  std::copy_n(text.begin(), length, buffer);
   buffer[length] = '\0';
   return static_cast<win::DWORD>(length);
 }

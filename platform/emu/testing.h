@@ -5,4 +5,5 @@
 
 #include "platform/emu/clock.h"
 #include "platform/emu/file_testing.h"
+#include "platform/emu/user_testing.h"
 #include "platform/gdi/device.h"

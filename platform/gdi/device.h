@@ -48,6 +48,10 @@ struct PixelFormat {
 void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]);
 void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
 
+// The GetStockObject number of a stock object, else -1: lets the Windows
+// build hand the platform its own stock object (a window class's brush).
+int StockObjectIndex(win::HGDIOBJ object);
+
 // Live GDI objects (pens, brushes, palettes, DCs), so tests can show no leak.
 int LiveObjectCount();
 

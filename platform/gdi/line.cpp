@@ -48,20 +48,26 @@ void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POI
   std::int64_t m = FloorMulAddDiv(2 * k, minor.length, major.length, twoMajor);
   std::int64_t e = std::int64_t(std::uint64_t(2 * k) * std::uint64_t(minor.length) +
                                 std::uint64_t(major.length) - std::uint64_t(m) * std::uint64_t(twoMajor));
+  // Walk with the index into the pixels and without a branch on the error
+  // term, whose carries come at random for most slopes. The index wraps
+  // while the minor coordinate is still outside; it is right once inside.
+  std::int64_t b = minor.start + minor.sign * m;
+  const std::uint64_t a = std::uint64_t(major.start + major.sign * k);
+  const std::uint64_t width = std::uint64_t(surface.width);
+  std::uint64_t index = xMajor ? std::uint64_t(b) * width + a : a * width + std::uint64_t(b);
+  const std::uint64_t majorStride = xMajor ? std::uint64_t(major.sign) : std::uint64_t(major.sign) * width;
+  const std::uint64_t minorStride = xMajor ? std::uint64_t(minor.sign) * width : std::uint64_t(minor.sign);
   for (; k < end; ++k) {
-    const std::int64_t b = minor.start + minor.sign * m;
     if (b >= minor.lo && b < minor.hi) {
-      const std::int64_t a = major.start + major.sign * k;
-      const std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
-      surface.pixels[std::size_t(y) * surface.width + std::size_t(x)] = color;
+      surface.pixels[std::size_t(index)] = color;
     } else if ((minor.sign > 0) == (b >= minor.hi)) {
       break;  // past the visible range for good
     }
     e += twoMinor;
-    if (e >= twoMajor) {
-      e -= twoMajor;
-      ++m;
-    }
+    const std::int64_t carry = e >= twoMajor;
+    e -= twoMajor & -carry;
+    b += minor.sign * carry;
+    index += majorStride + minorStride * std::uint64_t(carry);
   }
 }
 

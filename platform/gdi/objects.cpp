@@ -126,6 +126,11 @@ void* StockObject(int which) {
   return nullptr;
 }
 
+int StockObjectIndex(win::HGDIOBJ object) {
+  const std::uintptr_t value = reinterpret_cast<std::uintptr_t>(object);
+  return value >= 1 && value <= kStockCount ? kStock[value - 1].which : -1;
+}
+
 win::HGDIOBJ SelectInto(win::HGDIOBJ& slot, win::HGDIOBJ object) {
   win::HGDIOBJ previous = slot;
   if (Object* old = FindAny(previous)) --old->selections;

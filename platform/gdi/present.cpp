@@ -1,5 +1,6 @@
 // Turning an indexed surface into display pixels: one table lookup a pixel.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/device.h"
 
@@ -32,13 +33,23 @@ void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std
   for (std::size_t i = 0; i < count; ++i) out[i] = table[in[i]];
 }
 
+// Each pixel is stored as four bytes whose fourth the next pixel overwrites:
+// one store a pixel instead of three.
 void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
   static_assert(sizeof(Rgb) == 3);
-  out.resize(surface.pixels.size());
+  const std::size_t count = surface.pixels.size();
+  out.resize(count);
+  if (count == 0) return;
   const Rgb* system = SystemPalette();
+  std::uint8_t table[256][4];
+  for (int i = 0; i < 256; ++i) {
+    std::memcpy(table[i], &system[i], 3);
+    table[i][3] = 0;
+  }
   const std::uint8_t* in = surface.pixels.data();
-  Rgb* dst = out.data();
-  for (std::size_t i = 0; i < surface.pixels.size(); ++i) dst[i] = system[in[i]];
+  auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
+  for (std::size_t i = 0; i + 1 < count; ++i) std::memcpy(dst + 3 * i, table[in[i]], 4);
+  std::memcpy(dst + 3 * (count - 1), table[in[count - 1]], 3);
 }
 
 }  // namespace gdi

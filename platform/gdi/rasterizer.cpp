@@ -24,20 +24,20 @@ struct Edge {
   win::LONG firstRow;
   win::LONG endRow;
 
+  // Without a branch: for a slope that is no fraction of a simple kind the
+  // carry comes at random, and mispredicting it costs more than the rest.
   void Step() {
-    x += stepX;
     r -= stepR;
-    if (r < 0) {
-      r += d;
-      ++x;
-    }
+    const std::int64_t borrow = -std::int64_t(r < 0);  // 0 or -1
+    r += d & borrow;
+    x += stepX - borrow;
   }
 };
 
 // Reused from call to call, so filling allocates only when a polygon has
 // more edges than any before.
 std::vector<Edge> edges;
-std::vector<Edge*> active;
+std::vector<Edge> active;  // the edges crossing the current row, by x
 
 struct Vertex {
   std::int64_t x, y;
@@ -81,17 +81,18 @@ void BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin, 
 // Active edges stay nearly sorted from row to row: insertion sort is linear then.
 void SortActive() {
   for (std::size_t i = 1; i < active.size(); ++i) {
-    Edge* e = active[i];
+    if (active[i - 1].x <= active[i].x) continue;
+    const Edge e = active[i];
     std::size_t j = i;
-    for (; j > 0 && active[j - 1]->x > e->x; --j) active[j] = active[j - 1];
+    for (; j > 0 && active[j - 1].x > e.x; --j) active[j] = active[j - 1];
     active[j] = e;
   }
 }
 
 void FillSpans(std::uint8_t* row, const win::RECT& area, std::uint8_t color) {
   for (std::size_t i = 0; i + 1 < active.size(); i += 2) {
-    const std::int64_t left = std::clamp<std::int64_t>(active[i]->x, area.left, area.right);
-    const std::int64_t right = std::clamp<std::int64_t>(active[i + 1]->x, area.left, area.right);
+    const std::int64_t left = std::clamp<std::int64_t>(active[i].x, area.left, area.right);
+    const std::int64_t right = std::clamp<std::int64_t>(active[i + 1].x, area.left, area.right);
     if (left < right) std::memset(row + left, color, std::size_t(right - left));
   }
 }
@@ -106,11 +107,11 @@ void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* poin
   win::LONG y = edges.empty() ? area.bottom : edges.front().firstRow;
   while (y < area.bottom && (next < edges.size() || !active.empty())) {
     if (active.empty() && edges[next].firstRow > y) y = edges[next].firstRow;
-    while (next < edges.size() && edges[next].firstRow == y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->endRow <= y; });
+    while (next < edges.size() && edges[next].firstRow == y) active.push_back(edges[next++]);
+    std::erase_if(active, [y](const Edge& e) { return e.endRow <= y; });
     SortActive();
     FillSpans(&surface.pixels[std::size_t(y) * surface.width], area, color);
-    for (Edge* e : active) e->Step();
+    for (Edge& e : active) e.Step();
     ++y;
   }
 }

@@ -43,6 +43,11 @@ inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<UINT_PT
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
 LONG WINAPI RegOpenKeyA(HKEY parent, LPCSTR subKey, HKEY* result);
 LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                              LPDWORD dataSize);
@@ -50,6 +55,7 @@ LONG WINAPI RegCloseKey(HKEY key);
 
 // System parameters.
 constexpr UINT SPI_SCREENSAVERRUNNING = 97;
+constexpr UINT SPI_GETSCREENSAVERRUNNING = 114;
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
 }  // namespace win

@@ -105,6 +105,14 @@ constexpr WPARAM SC_NEXTWINDOW = 0xF040;
 constexpr WPARAM SC_PREVWINDOW = 0xF050;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 
+// Activation (WM_ACTIVATE), hit tests (WM_SETCURSOR) and mouse key states.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
+constexpr WORD HTCLIENT = 1;
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
 // Message retrieval.
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
@@ -122,6 +130,7 @@ constexpr UINT VK_END = 0x23;
 constexpr UINT VK_HOME = 0x24;
 constexpr UINT VK_LEFT = 0x25;
 constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_F10 = 0x79;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;

@@ -17,12 +17,19 @@ struct Token {
   int line = 0;
 };
 
+struct Define {
+  std::string body;
+  int line = 0;
+};
+using Defines = std::map<std::string, Define>;
+
 // Splits a script into tokens; #define lines are collected, not tokenised.
 class Lexer {
  public:
-  Lexer(std::string_view text, int firstLine) : text_(text), line_(firstLine) {}
+  Lexer(std::string_view text, int firstLine, Defines defines)
+      : defines(std::move(defines)), text_(text), line_(firstLine) {}
 
-  std::map<std::string, std::pair<std::string, int>> defines;
+  Defines defines;
 
   Token Next() {
     SkipBlanksAndComments();
@@ -87,7 +94,7 @@ class Lexer {
     std::string_view rest = directive.substr(8);
     std::size_t nameEnd = rest.find(' ');
     if (nameEnd == std::string_view::npos) throw Error(line_, "#define without a value");
-    defines[std::string(rest.substr(0, nameEnd))] = {std::string(rest.substr(nameEnd + 1)), line_};
+    defines[std::string(rest.substr(0, nameEnd))] = Define{std::string(rest.substr(nameEnd + 1)), line_};
   }
 
   std::string ReadString() {
@@ -150,7 +157,11 @@ class Lexer {
 
 class Parser {
  public:
-  explicit Parser(std::string_view text) : lexer_(text, 1) { Advance(); }
+  // `depth` counts the #define expansions that this parser is inside of.
+  Parser(std::string_view text, int firstLine, Defines defines, int depth)
+      : lexer_(text, firstLine, std::move(defines)), depth_(depth) {
+    Advance();
+  }
 
   Script Parse() {
     Script script;
@@ -175,6 +186,7 @@ class Parser {
 
  private:
   Lexer lexer_;
+  int depth_;
   Token token_;
   std::set<int> stringIds_;
 
@@ -286,31 +298,22 @@ class Parser {
     if (token_.kind != Kind::Word) Fail("style expected");
     auto found = lexer_.defines.find(token_.text);
     if (found == lexer_.defines.end()) Fail("unknown name " + token_.text);
+    Define define = found->second;
     Advance();
-    return ExpandDefine(found->second.first, found->second.second);
+    return ExpandDefine(define);
   }
 
-  std::uint32_t ExpandDefine(const std::string& body, int line) {
-    if (++depth_ > 16) throw Error(line, "#define nests too deeply");
-    Parser inner(body, line, lexer_.defines, depth_);
+  std::uint32_t ExpandDefine(const Define& define) {
+    if (depth_ >= 16) throw Error(define.line, "#define nests too deeply");
+    Parser inner(define.body, define.line, lexer_.defines, depth_ + 1);
     std::uint32_t style = inner.ParseStyle();
-    if (inner.token_.kind != Kind::End) throw Error(line, "#define value is not a style");
-    --depth_;
+    if (inner.token_.kind != Kind::End) throw Error(define.line, "#define value is not a style");
     return style;
-  }
-
-  int depth_ = 0;
-
-  Parser(std::string_view text, int line, const std::map<std::string, std::pair<std::string, int>>& defines,
-         int depth)
-      : lexer_(text, line), depth_(depth) {
-    lexer_.defines = defines;
-    Advance();
   }
 };
 
 }  // namespace
 
-Script ParseScript(std::string_view text) { return Parser(text).Parse(); }
+Script ParseScript(std::string_view text) { return Parser(text, 1, {}, 0).Parse(); }
 
 }  // namespace rc

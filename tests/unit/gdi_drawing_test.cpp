@@ -23,8 +23,13 @@ TEST_F(GdiDrawing, StockObjectsAreFixedAndNeverDeleted) {
     HGDIOBJ stock = GetStockObject(which);
     ASSERT_NE(stock, nullptr) << which;
     EXPECT_EQ(GetStockObject(which), stock);
+    EXPECT_EQ(gdi::StockObjectIndex(stock), which);
     EXPECT_TRUE(DeleteObject(stock));
   }
+  HBRUSH own = CreateSolidBrush(0);
+  EXPECT_EQ(gdi::StockObjectIndex(own), -1);
+  EXPECT_EQ(gdi::StockObjectIndex(nullptr), -1);
+  DeleteObject(own);
   EXPECT_EQ(GetStockObject(3), nullptr) << "not a stock object this device has";
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   EXPECT_TRUE(PatBlt(dc, 0, 0, 2, 2, PATCOPY));
@@ -167,6 +172,14 @@ TEST_F(GdiDrawing, AThousandPaletteIndexStepsLeakNothing) {
   SelectPalette(dc, previous, FALSE);
   RealizePalette(dc);
   EXPECT_TRUE(DeleteObject(palette));
+}
+
+TEST_F(GdiDrawing, SurfaceWhosePixelsDoNotFillItsSizeIsLeftAlone) {
+  surface.pixels.resize(10);
+  const POINT square[] = {{0, 0}, {16, 0}, {16, 8}, {0, 8}};
+  EXPECT_TRUE(Polygon(dc, square, 4));
+  EXPECT_TRUE(PatBlt(dc, 0, 0, 16, 8, WHITENESS));
+  EXPECT_EQ(surface.pixels, std::vector<std::uint8_t>(10, 0));
 }
 
 TEST_F(GdiDrawing, DrawingMarksTheSurfaceChanged) {

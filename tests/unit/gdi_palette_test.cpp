@@ -288,3 +288,20 @@ TEST_F(GdiPalette, PackedPixelsFollowTheDisplayFormat) {
     EXPECT_EQ(out[3], 0u);
   }
 }
+
+TEST_F(GdiPalette, RgbPixelsAreTheSystemColoursOfEveryIndex) {
+  UseSurface(17, 16);             // every index once, and an odd width
+  HPALETTE palette = Realized();  // the free entries get colours of their own
+  for (std::size_t i = 0; i < surface.pixels.size(); ++i) surface.pixels[i] = std::uint8_t(255 - i % 256);
+  std::vector<gdi::Rgb> rgb;
+  gdi::SurfaceToRgb(surface, rgb);
+  ASSERT_EQ(rgb.size(), surface.pixels.size());
+  const std::vector<PALETTEENTRY> system = SystemEntries(dc);
+  for (std::size_t i = 0; i < rgb.size(); ++i) {
+    ASSERT_TRUE(SameColor(rgb[i], system[surface.pixels[i]])) << "pixel " << i;
+  }
+  gdi::Surface empty;
+  gdi::SurfaceToRgb(empty, rgb);
+  EXPECT_TRUE(rgb.empty());
+  Discard(palette);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #include "palette/wave_table.h"
 #include "palette_support.h"
@@ -23,7 +24,7 @@ TEST(SineTable, TellingRows) {
 TEST(SineTable, EveryOtherSampleFollowsTheRoundedSine) {
   for (int k = 0; k < kWaveSamples; ++k) {
     if (k == 1967) continue;
-    const long expected = std::lround(16382.0 * std::sin(2.0 * M_PI * (k + 1) / 2048.0));
+    const long expected = std::lround(16382.0 * std::sin(2.0 * std::numbers::pi * (k + 1) / 2048.0));
     ASSERT_EQ(SineTable[k], expected) << "k=" << k;
   }
 }

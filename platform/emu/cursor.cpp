@@ -1,0 +1,52 @@
+#include "platform/emu/cursor.h"
+
+#include "platform/emu/display.h"
+#include "platform/emu/window_table.h"
+
+namespace emu {
+namespace {
+
+win::HCURSOR currentCursor = ArrowCursor();
+std::uint32_t capture = 0;
+
+}  // namespace
+
+win::HCURSOR ArrowCursor() { return reinterpret_cast<win::HCURSOR>(win::UINT_PTR(0x7F00)); }
+
+std::uint32_t CaptureWindow() { return capture; }
+
+void ForgetCapture(std::uint32_t windowId) {
+  if (capture == windowId) capture = 0;
+}
+
+void ResetCursor() {
+  currentCursor = ArrowCursor();
+  capture = 0;
+}
+
+}  // namespace emu
+
+namespace win {
+
+BOOL WINAPI GetCursorPos(POINT* point) { return point && emu::CurrentDisplay().CursorPosition(point); }
+
+// No cursor hides it; any cursor shows the display's standard one.
+HCURSOR WINAPI SetCursor(HCURSOR cursor) {
+  HCURSOR previous = emu::currentCursor;
+  emu::currentCursor = cursor;
+  if (!previous != !cursor) emu::CurrentDisplay().ShowCursor(cursor != nullptr);
+  return previous;
+}
+
+HWND WINAPI SetCapture(HWND window) {
+  HWND previous = emu::ToHandle(emu::capture);
+  if (emu::ToId(window) == emu::kDesktopId || emu::FindWindowRecord(window)) emu::capture = emu::ToId(window);
+  return previous;
+}
+
+BOOL WINAPI ReleaseCapture() {
+  emu::capture = 0;
+  return TRUE;
+}
+
+}  // namespace win

@@ -1,0 +1,15 @@
+// The cursor shape and the mouse capture.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32.h"
+
+namespace emu {
+
+win::HCURSOR ArrowCursor();     // the platform's standard cursor, set at start
+std::uint32_t CaptureWindow();  // 0: none
+void ForgetCapture(std::uint32_t windowId);
+void ResetCursor();
+
+}  // namespace emu

@@ -1,0 +1,83 @@
+// What a display back end gives the emulated platform. The platform keeps the
+// windows, the message queue and one screen surface (a gdi::Surface as large as
+// the screen, where every window draws at its place); a back end shows that
+// surface and turns the outside world's events into reports (input.h).
+//
+// Native windows: every window without a parent of ours has one (the full-screen
+// popup; a child of a foreign window, such as the preview). Our own child
+// windows draw into their top-level window's area and get none.
+//
+// Foreign windows are windows the process did not create (a preview parent given
+// on the command line, another process's saver); the platform asks the back end
+// about them by their 32-bit id.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/device.h"
+#include "platform/win32.h"
+
+namespace emu {
+
+struct NativeWindowSpec {
+  std::uint32_t id = 0;             // the window's handle value
+  std::uint32_t foreignParent = 0;  // 0: a top-level window
+  win::RECT screenRect{};           // its place on the screen surface
+  bool topmost = false;             // WS_EX_TOPMOST
+  bool visible = false;             // WS_VISIBLE
+  std::string className;
+  std::string title;
+};
+
+struct ScreenSize {
+  int width = 0;
+  int height = 0;
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+
+  virtual ScreenSize Size() const = 0;
+
+  virtual void CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+  virtual void DestroyNativeWindow(std::uint32_t id) = 0;
+
+  // Shows screenRect of the screen surface in the native window id. The
+  // platform calls it after drawing or a palette change (the surface's and the
+  // palette's generations tell which), at most once per FrameIntervalMs.
+  virtual void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) = 0;
+  virtual std::uint32_t FrameIntervalMs() const = 0;  // 0: no limit
+
+  virtual void ShowCursor(bool visible) = 0;
+  virtual bool CursorPosition(win::POINT* screen) = 0;
+
+  // A file descriptor that becomes readable when PumpEvents has work, or -1
+  // when nothing outside the process can make events (the loop then cannot
+  // wait for any). PumpEvents never blocks; it reports through input.h.
+  virtual int EventFd() const = 0;
+  virtual void PumpEvents() = 0;
+
+  // Foreign windows. ForeignWindowRect is false when there is no such window.
+  virtual bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) = 0;
+  virtual std::uint32_t FindForeignWindow(const char* className,
+                                          const char* title) = 0;  // null: any; 0: none
+  virtual bool ActivateForeignWindow(std::uint32_t id) = 0;
+  virtual bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
+                                   win::LPARAM lParam) = 0;
+};
+
+// The back end in use; a headless screen of 640 x 480 until one is chosen.
+Display& CurrentDisplay();
+
+// Chooses the back end; the screen surface takes its size. Call it before any
+// window is made (ResetWorld does so for tests).
+void UseDisplay(std::unique_ptr<Display> display);
+
+// The surface every window draws on, as large as the screen.
+gdi::Surface& ScreenSurface();
+void ResizeScreenSurface();  // after the display's size changed; the surface is black again
+
+}  // namespace emu

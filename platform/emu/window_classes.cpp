@@ -1,0 +1,59 @@
+#include "platform/emu/window_classes.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/emu/text.h"
+#include "platform/emu/window_table.h"
+
+namespace emu {
+namespace {
+
+std::vector<WindowClass> classes;
+win::ATOM nextAtom = 0xC000;
+
+std::vector<WindowClass>::iterator Lookup(win::LPCSTR nameOrAtom) {
+  return std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
+    return IsAtom(nameOrAtom) ? c.atom == reinterpret_cast<win::UINT_PTR>(nameOrAtom)
+                              : EqualsIgnoreCase(c.name, nameOrAtom);
+  });
+}
+
+}  // namespace
+
+bool IsAtom(win::LPCSTR nameOrAtom) { return reinterpret_cast<win::UINT_PTR>(nameOrAtom) < 0x10000; }
+
+const WindowClass* FindClass(win::LPCSTR nameOrAtom) {
+  if (!nameOrAtom) return nullptr;
+  auto found = Lookup(nameOrAtom);
+  return found == classes.end() ? nullptr : &*found;
+}
+
+void ResetClasses() { classes.clear(); }
+
+}  // namespace emu
+
+namespace win {
+
+ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
+  if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
+      emu::IsAtom(windowClass->lpszClassName) || !*windowClass->lpszClassName ||
+      emu::FindClass(windowClass->lpszClassName))
+    return 0;
+  emu::classes.push_back(emu::WindowClass{
+      windowClass->lpszClassName, emu::nextAtom++, windowClass->style, windowClass->lpfnWndProc,
+      windowClass->hInstance, windowClass->hIcon, windowClass->hCursor, windowClass->hbrBackground});
+  return emu::classes.back().atom;
+}
+
+BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE /*instance*/) {
+  if (!className) return FALSE;
+  auto found = emu::Lookup(className);
+  if (found == emu::classes.end()) return FALSE;
+  for (std::uint32_t id : emu::WindowIds())
+    if (emu::FindWindowRecord(id)->windowClass.atom == found->atom) return FALSE;  // still in use
+  emu::classes.erase(found);
+  return TRUE;
+}
+
+}  // namespace win
