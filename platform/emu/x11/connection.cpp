@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kDefaultRate = 60;  // for servers that report none, such as virtual ones
 
-int ScreenRefreshRate(Display* display, ::Window root) {
+int ScreenRefreshRate(::Display* display, ::Window root) {
   int eventBase = 0, errorBase = 0;
   if (!XRRQueryExtension(display, &eventBase, &errorBase)) return kDefaultRate;
   XRRScreenConfiguration* config = XRRGetScreenInfo(display, root);
@@ -22,7 +22,7 @@ int ScreenRefreshRate(Display* display, ::Window root) {
 }  // namespace
 
 std::unique_ptr<Connection> Connection::Open(const char* name, std::string* error) {
-  Display* display = XOpenDisplay(name);
+  ::Display* display = XOpenDisplay(name);
   if (display == nullptr) {
     *error = "cannot open the X display " + std::string(XDisplayName(name));
     return nullptr;
@@ -31,7 +31,7 @@ std::unique_ptr<Connection> Connection::Open(const char* name, std::string* erro
   return std::unique_ptr<Connection>(new Connection(display));
 }
 
-Connection::Connection(Display* display)
+Connection::Connection(::Display* display)
     : display_(display),
       screen_(DefaultScreen(display)),
       refreshRate_(ScreenRefreshRate(display, RootWindow(display, DefaultScreen(display)))) {}

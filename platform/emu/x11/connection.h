@@ -19,7 +19,7 @@ class Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  Display* display() const { return display_; }
+  ::Display* display() const { return display_; }
   int screen() const { return screen_; }
   ::Window root() const { return RootWindow(display_, screen_); }
   int width() const { return DisplayWidth(display_, screen_); }
@@ -32,9 +32,9 @@ class Connection {
   win::POINT PointerPosition() const;
 
  private:
-  explicit Connection(Display* display);
+  explicit Connection(::Display* display);
 
-  Display* display_;
+  ::Display* display_;
   int screen_;
   int refreshRate_;
 };

@@ -61,7 +61,7 @@ UINT VirtualKeyFromKeysym(KeySym keysym) {
   return named != std::end(kNamedKeys) ? named->key : kUnknownKey;
 }
 
-EventTranslator::EventTranslator(Display* display) : display_(display) { ReadAltMask(); }
+EventTranslator::EventTranslator(::Display* display) : display_(display) { ReadAltMask(); }
 
 // Alt is whichever modifier the keymap puts the Alt keys on.
 void EventTranslator::ReadAltMask() {

@@ -25,14 +25,14 @@ win::UINT VirtualKeyFromKeysym(KeySym keysym);
 
 class EventTranslator {
  public:
-  explicit EventTranslator(Display* display);
+  explicit EventTranslator(::Display* display);
   TranslatedEvent Translate(XEvent& event);
 
  private:
   void ReadAltMask();
   TranslatedEvent TranslateKey(XKeyEvent& event) const;
 
-  Display* display_;
+  ::Display* display_;
   unsigned int altMask_ = 0;
 };
 

@@ -25,7 +25,7 @@ bool SameRect(const win::RECT& a, const win::RECT& b) {
 
 }  // namespace
 
-Presenter::Presenter(Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory)
+Presenter::Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory)
     : display_(display),
       window_(window),
       visual_(visual),
@@ -70,11 +70,13 @@ void Presenter::Present(const Frame& frame) {
   Frame clipped = frame;
   clipped.region = area;
   Convert(clipped);
+  // A window partly off the screen shows the surface from its visible part on.
+  int x = area.left - frame.region.left, y = area.top - frame.region.top;
   if (usesSharedMemory()) {
-    XShmPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, width, height, True);
+    XShmPutImage(display_, window_, gc_, image_, 0, 0, x, y, width, height, True);
     putPending_ = true;
   } else {
-    XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, width, height);
+    XPutImage(display_, window_, gc_, image_, 0, 0, x, y, width, height);
   }
   XFlush(display_);
 }

@@ -23,7 +23,7 @@ struct Frame {
 
 class Presenter {
  public:
-  Presenter(Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory = true);
+  Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory = true);
   ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -44,7 +44,7 @@ class Presenter {
   void WaitForLastPut();
   void Convert(const Frame& frame);
 
-  Display* display_;
+  ::Display* display_;
   ::Window window_;
   VisualChoice visual_;
   GC gc_;

@@ -10,7 +10,7 @@ bool ShowsPaletteIndices(const XVisualInfo& info) {
   return writable && info.depth == 8 && info.colormap_size >= 256;
 }
 
-std::optional<XVisualInfo> DefaultVisualInfo(Display* display, int screen) {
+std::optional<XVisualInfo> DefaultVisualInfo(::Display* display, int screen) {
   XVisualInfo templ{};
   templ.visualid = XVisualIDFromVisual(DefaultVisual(display, screen));
   int count = 0;
@@ -23,7 +23,7 @@ std::optional<XVisualInfo> DefaultVisualInfo(Display* display, int screen) {
 
 }  // namespace
 
-std::optional<VisualChoice> ChooseVisual(Display* display, int screen, std::string* error) {
+std::optional<VisualChoice> ChooseVisual(::Display* display, int screen, std::string* error) {
   std::optional<XVisualInfo> info = DefaultVisualInfo(display, screen);
   if (info && ShowsPaletteIndices(*info)) {
     Colormap map = XCreateColormap(display, RootWindow(display, screen), info->visual, AllocAll);
@@ -40,9 +40,11 @@ std::optional<VisualChoice> ChooseVisual(Display* display, int screen, std::stri
   return VisualChoice{info->visual, info->depth, map, false};
 }
 
-void ReleaseVisual(Display* display, const VisualChoice& choice) { XFreeColormap(display, choice.colormap); }
+void ReleaseVisual(::Display* display, const VisualChoice& choice) {
+  XFreeColormap(display, choice.colormap);
+}
 
-void StoreSystemPalette(Display* display, const VisualChoice& choice) {
+void StoreSystemPalette(::Display* display, const VisualChoice& choice) {
   const gdi::Rgb* palette = gdi::SystemPalette();
   XColor colors[256];
   for (int i = 0; i < 256; ++i) {

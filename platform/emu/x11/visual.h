@@ -22,11 +22,11 @@ struct VisualChoice {
 
 // The screen's default visual when it can show the palette, else a 24-bit
 // true-colour one; nullopt with *error when the screen has neither.
-std::optional<VisualChoice> ChooseVisual(Display* display, int screen, std::string* error);
-void ReleaseVisual(Display* display, const VisualChoice& choice);
+std::optional<VisualChoice> ChooseVisual(::Display* display, int screen, std::string* error);
+void ReleaseVisual(::Display* display, const VisualChoice& choice);
 
 // Writes all 256 system palette entries into an indexed visual's colormap.
-void StoreSystemPalette(Display* display, const VisualChoice& choice);
+void StoreSystemPalette(::Display* display, const VisualChoice& choice);
 
 // The system palette as pixels of this visual: converted through its masks,
 // or, for an indexed visual, the indices themselves.

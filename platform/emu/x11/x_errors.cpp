@@ -20,7 +20,7 @@ ErrorTrap* activeTrap = nullptr;
 std::vector<PendingError> pendingErrors;
 std::unordered_set<XID> forgottenResources;
 
-int RecordError(Display*, XErrorEvent* event) {
+int RecordError(::Display*, XErrorEvent* event) {
   if (activeTrap != nullptr) {
     activeTrap->Record(event->error_code);
   } else {
@@ -30,7 +30,7 @@ int RecordError(Display*, XErrorEvent* event) {
 }
 
 // Xlib exits when this returns, and the connection is unusable: leave at once.
-int ConnectionLost(Display*) {
+int ConnectionLost(::Display*) {
   std::fprintf(stderr, "quellix: lost the connection to the X server %s\n", serverName.c_str());
   std::_Exit(kDisplayFailureExit);
 }
@@ -40,7 +40,7 @@ bool ExpectedError(const PendingError& error) {
   return aboutWindow && forgottenResources.count(error.resource) != 0;
 }
 
-std::string Describe(Display* display, const PendingError& error) {
+std::string Describe(::Display* display, const PendingError& error) {
   char text[256] = "";
   XGetErrorText(display, error.code, text, sizeof text);
   char request[128] = "";
@@ -59,7 +59,7 @@ void InstallErrorHandlers(const std::string& displayName) {
   XSetIOErrorHandler(ConnectionLost);
 }
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(activeTrap) {
+ErrorTrap::ErrorTrap(::Display* display) : display_(display), outer_(activeTrap) {
   XSync(display_, False);  // earlier requests' errors are not ours
   activeTrap = this;
 }
@@ -80,7 +80,7 @@ void ErrorTrap::Record(int code) {
 
 void ForgetResource(XID id) { forgottenResources.insert(id); }
 
-void CheckErrors(Display* display) {
+void CheckErrors(::Display* display) {
   std::vector<PendingError> errors;
   errors.swap(pendingErrors);
   for (const PendingError& error : errors) {

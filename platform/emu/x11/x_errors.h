@@ -18,7 +18,7 @@ void InstallErrorHandlers(const std::string& displayName);
 // Catches the errors of the requests made while it lives.
 class ErrorTrap {
  public:
-  explicit ErrorTrap(Display* display);
+  explicit ErrorTrap(::Display* display);
   ~ErrorTrap();
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
@@ -28,7 +28,7 @@ class ErrorTrap {
   void Record(int code);
 
  private:
-  Display* display_;
+  ::Display* display_;
   ErrorTrap* outer_;
   int code_ = Success;
 };
@@ -37,7 +37,7 @@ class ErrorTrap {
 void ForgetResource(XID id);
 
 // Ends the run when an unexpected error has come in. Call after reading events.
-void CheckErrors(Display* display);
+void CheckErrors(::Display* display);
 
 // Prints "quellix: <message>" and exits with kDisplayFailureExit.
 [[noreturn]] void EndRun(const std::string& message);

@@ -17,7 +17,7 @@ constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask
 constexpr auto kGrabRetry = std::chrono::milliseconds(50);
 
 // Override-redirect keeps a window manager from framing or moving the window.
-::Window MakeWindow(Display* display, const VisualChoice& visual, ::Window parent, const win::RECT& area,
+::Window MakeWindow(::Display* display, const VisualChoice& visual, ::Window parent, const win::RECT& area,
                     bool overrideRedirect, long events) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = 0;  // black, in both the true-colour and the palette's colormap
@@ -31,13 +31,13 @@ constexpr auto kGrabRetry = std::chrono::milliseconds(50);
                        visual.visual, mask, &attributes);
 }
 
-void NameWindow(Display* display, ::Window window, const WindowIdentity& identity) {
+void NameWindow(::Display* display, ::Window window, const WindowIdentity& identity) {
   XStoreName(display, window, identity.title);
   XClassHint hint{const_cast<char*>("quellix"), const_cast<char*>(identity.className)};
   XSetClassHint(display, window, &hint);
 }
 
-Cursor MakeBlankCursor(Display* display, ::Window window) {
+Cursor MakeBlankCursor(::Display* display, ::Window window) {
   static const char kNoBits[1] = {0};
   Pixmap empty = XCreateBitmapFromData(display, window, kNoBits, 1, 1);
   XColor black{};
@@ -48,24 +48,25 @@ Cursor MakeBlankCursor(Display* display, ::Window window) {
 
 }  // namespace
 
-XWindow::XWindow(Display* display, ::Window id, ::Window foreignParent)
+XWindow::XWindow(::Display* display, ::Window id, ::Window foreignParent)
     : display_(display),
       id_(id),
       foreignParent_(foreignParent),
       blankCursor_(MakeBlankCursor(display, id)),
       arrowCursor_(XCreateFontCursor(display, XC_left_ptr)) {}
 
-std::unique_ptr<XWindow> XWindow::CreateFullScreen(const Connection& connection, const VisualChoice& visual,
-                                                   const WindowIdentity& identity,
-                                                   std::chrono::milliseconds grabPatience) {
-  Display* display = connection.display();
-  win::RECT screen{0, 0, connection.width(), connection.height()};
-  ::Window id =
-      MakeWindow(display, visual, connection.root(), screen, true, kWindowEvents | VisibilityChangeMask);
+std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, const VisualChoice& visual,
+                                                 const win::RECT& area, const WindowIdentity& identity,
+                                                 std::optional<std::chrono::milliseconds> grabPatience) {
+  ::Display* display = connection.display();
+  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask : 0);
+  ::Window id = MakeWindow(display, visual, connection.root(), area, true, events);
   NameWindow(display, id, identity);
   XMapRaised(display, id);
   std::unique_ptr<XWindow> window(new XWindow(display, id, 0));
-  window->GrabInput(grabPatience);
+  if (!grabPatience) return window;
+  window->keptOnTop_ = true;
+  window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
   return window;
@@ -74,7 +75,7 @@ std::unique_ptr<XWindow> XWindow::CreateFullScreen(const Connection& connection,
 std::unique_ptr<XWindow> XWindow::CreateChild(const Connection& connection, const VisualChoice& visual,
                                               ::Window parent, const win::RECT& area,
                                               const WindowIdentity& identity) {
-  Display* display = connection.display();
+  ::Display* display = connection.display();
   if (!ForeignClientRect(display, parent) || !WatchForeignWindow(display, parent)) return nullptr;
   // A child of the root is a top-level window: keep window managers off it.
   bool topLevel = parent == connection.root();
