@@ -199,12 +199,14 @@ TEST_P(PresenterTest, PresentsAgainOnlyWhenSomethingChanged) {
   presenter->Present(frame);
   EXPECT_FALSE(presenter->Changed(frame));
 
-  surface.pixels[0] = 200;
+  // Drawing in a few rows puts those rows only, in their place.
+  std::fill_n(surface.pixels.begin() + 100 * 320 + 40, 30, std::uint8_t{200});
+  surface.pixels[101 * 320 + 7] = 3;
   ++surface.generation;
   EXPECT_TRUE(presenter->Changed(frame));
   presenter->Present(frame);
   EXPECT_FALSE(presenter->Changed(frame));
-  ExpectShows(Screen(4, 4), surface, 0, 0, SystemColors(), 4, 4);
+  ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
 
   AnimateTo(9);
   EXPECT_TRUE(presenter->Changed(frame));

@@ -5,6 +5,8 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "platform/emu/x11/x_errors.h"
 
@@ -48,9 +50,7 @@ bool Presenter::Changed(const Frame& frame) const {
 void Presenter::Present(const Frame& frame) {
   std::uint64_t palette = gdi::PaletteGeneration();
   bool paletteChanged = !paletteShown_ || palette != shownPalette_;
-  bool pixelsChanged = paletteChanged && !visual_.indexed;
-  pixelsChanged = pixelsChanged || shownSurface_ != frame.surface ||
-                  shownGeneration_ != frame.surface->generation || !SameRect(shownRegion_, frame.region);
+  bool sameSource = shownSurface_ == frame.surface && SameRect(shownRegion_, frame.region);
   shownSurface_ = frame.surface;
   shownGeneration_ = frame.surface->generation;
   shownRegion_ = frame.region;
@@ -64,19 +64,19 @@ void Presenter::Present(const Frame& frame) {
   if (newImage) MakeImage(width, height);
   if (paletteChanged || newImage) FillPixelTable(visual_, table_);
   if (paletteChanged && visual_.indexed) StoreSystemPalette(display_, visual_);
-  if (!pixelsChanged && !newImage) return;
 
-  WaitForLastPut();
-  Frame clipped = frame;
-  clipped.region = area;
-  Convert(clipped);
+  // A palette change recolours every pixel of a true-colour image; else only
+  // the rows drawn since the last time need converting and putting.
+  bool everyRow = newImage || !sameSource || (paletteChanged && !visual_.indexed);
+  auto [first, last] = ConvertRows(*frame.surface, area, everyRow);
+  if (first >= last) return;
   // A window partly off the screen shows the surface from its visible part on.
-  int x = area.left - frame.region.left, y = area.top - frame.region.top;
+  int x = area.left - frame.region.left, y = area.top - frame.region.top + first;
   if (usesSharedMemory()) {
-    XShmPutImage(display_, window_, gc_, image_, 0, 0, x, y, width, height, True);
+    XShmPutImage(display_, window_, gc_, image_, 0, first, x, y, width, last - first, True);
     putPending_ = true;
   } else {
-    XPutImage(display_, window_, gc_, image_, 0, 0, x, y, width, height);
+    XPutImage(display_, window_, gc_, image_, 0, first, x, y, width, last - first);
   }
   XFlush(display_);
 }
@@ -96,23 +96,30 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
-void Presenter::Convert(const Frame& frame) {
-  const gdi::Surface& surface = *frame.surface;
-  int width = frame.region.right - frame.region.left;
+std::pair<int, int> Presenter::ConvertRows(const gdi::Surface& surface, const win::RECT& area,
+                                           bool everyRow) {
+  int width = area.right - area.left, first = image_->height, last = 0;
   for (int y = 0; y < image_->height; ++y) {
-    const std::uint8_t* row = surface.pixels.data() +
-                              static_cast<std::size_t>(frame.region.top + y) * surface.width +
-                              frame.region.left;
+    const std::uint8_t* row =
+        surface.pixels.data() + static_cast<std::size_t>(area.top + y) * surface.width + area.left;
+    std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    if (!everyRow && std::memcmp(row, shown, width) == 0) continue;
+    if (first > y) WaitForLastPut();  // before the image changes
     auto* out =
         reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
     ConvertRow(layout_, table_, row, width, out);
+    std::memcpy(shown, row, width);
+    first = std::min(first, y);
+    last = y + 1;
   }
+  return {first, last};
 }
 
 void Presenter::MakeImage(int width, int height) {
   DropImage();
   if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
   layout_ = LayoutOf(*image_);
+  shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
 bool Presenter::AttachSharedImage(int width, int height) {

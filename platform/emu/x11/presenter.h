@@ -1,13 +1,15 @@
 // Shows a region of an indexed surface in an X window through the system
 // palette: with MIT-SHM where the server shares memory with us, else with
-// plain XPutImage. It puts only when the surface or the palette changed; on
-// an indexed visual a palette change only rewrites the colormap.
+// plain XPutImage. It puts only what changed: the rows drawn since the last
+// time, every row after a palette change, and on an indexed visual a palette
+// change only rewrites the colormap.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/emu/x11/visual.h"
@@ -42,7 +44,8 @@ class Presenter {
   void MakePlainImage(int width, int height);
   void DropImage();
   void WaitForLastPut();
-  void Convert(const Frame& frame);
+  // Converts the rows of area that changed (or all); the span of rows converted.
+  std::pair<int, int> ConvertRows(const gdi::Surface& surface, const win::RECT& area, bool everyRow);
 
   ::Display* display_;
   ::Window window_;
@@ -53,6 +56,7 @@ class Presenter {
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   std::vector<char> plainPixels_;
+  std::vector<std::uint8_t> shownPixels_;  // the indices the image holds
   bool putPending_ = false;
   ImageLayout layout_;
   PixelTable table_{};
