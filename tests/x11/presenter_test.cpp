@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include "platform/emu/x11/x_window.h"
 #include "tests/x11/screen_fixture.h"
+#include "tests/x11/screen_image.h"
 // clang-format on
 
 namespace emu::x11 {
@@ -46,52 +47,7 @@ gdi::Surface MakeSurface(int width, int height) {
   return surface;
 }
 
-// What the screen shows, read back from the server, as 8-bit channels.
-class ScreenImage {
- public:
-  ScreenImage(Display* display, ::Window window, int width, int height) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    visual_ = attributes.visual;
-    image_ = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (visual_->c_class != PseudoColor) return;
-    for (int i = 0; i < 256; ++i) colormap_[i].pixel = static_cast<unsigned long>(i);
-    XQueryColors(display, attributes.colormap, colormap_, 256);
-  }
-  ~ScreenImage() { XDestroyImage(image_); }
-  ScreenImage(const ScreenImage&) = delete;
-  ScreenImage& operator=(const ScreenImage&) = delete;
-
-  unsigned long Pixel(int x, int y) const { return XGetPixel(image_, x, y); }
-  gdi::Rgb Color(int x, int y) const {
-    unsigned long pixel = Pixel(x, y);
-    if (visual_->c_class == PseudoColor) {
-      const XColor& color = colormap_[pixel & 0xFF];
-      return {std::uint8_t(color.red >> 8), std::uint8_t(color.green >> 8), std::uint8_t(color.blue >> 8)};
-    }
-    return {Channel(pixel, visual_->red_mask), Channel(pixel, visual_->green_mask),
-            Channel(pixel, visual_->blue_mask)};
-  }
-  // How far a channel may be off after the rounding of the visual's narrowest channel.
-  int Tolerance() const {
-    if (visual_->c_class == PseudoColor) return 0;
-    unsigned long narrowest =
-        std::min({Top(visual_->red_mask), Top(visual_->green_mask), Top(visual_->blue_mask)});
-    return static_cast<int>(255 / narrowest / 2 + 1);
-  }
-
- private:
-  static unsigned long Top(unsigned long mask) { return mask >> __builtin_ctzl(mask); }
-  static std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
-    unsigned long top = Top(mask);
-    return static_cast<std::uint8_t>((((pixel & mask) >> __builtin_ctzl(mask)) * 255 + top / 2) / top);
-  }
-  Visual* visual_;
-  XColor colormap_[256]{};
-  XImage* image_;
-};
-
-void ExpectShows(const ScreenImage& screen, const gdi::Surface& surface, int offsetX, int offsetY,
+void ExpectShows(const x11test::ScreenImage& screen, const gdi::Surface& surface, int offsetX, int offsetY,
                  const std::array<gdi::Rgb, 256>& palette, int width, int height) {
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
@@ -148,8 +104,8 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
     std::vector<win::PALETTEENTRY> entries = Entries(seed);
     win::AnimatePalette(palette, 0, static_cast<win::UINT>(entries.size()), entries.data());
   }
-  ScreenImage Screen(int width, int height) const {
-    return ScreenImage(connection->display(), window->id(), width, height);
+  x11test::ScreenImage Screen(int width, int height) const {
+    return x11test::ScreenImage(connection->display(), window->id(), width, height);
   }
 
   std::unique_ptr<XWindow> window;
@@ -171,13 +127,13 @@ TEST_P(PresenterTest, APaletteChangeRecoloursThePixelsWithoutARedraw) {
   gdi::Surface surface = MakeSurface(320, 240);
   Frame frame{&surface, {0, 0, 320, 240}};
   presenter->Present(frame);
-  ScreenImage before = Screen(320, 240);
+  x11test::ScreenImage before = Screen(320, 240);
   auto first = SystemColors();
 
   AnimateTo(40);
   ASSERT_TRUE(presenter->Changed(frame));
   presenter->Present(frame);
-  ScreenImage after = Screen(320, 240);
+  x11test::ScreenImage after = Screen(320, 240);
   ExpectShows(after, surface, 0, 0, SystemColors(), 320, 240);
   EXPECT_NE(first[100].r, SystemColors()[100].r) << "the animation changed the colours";
   if (visual.indexed) {
