@@ -40,8 +40,11 @@ test: build build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
 
+# GCC 12 at -O3 gives a false -Wrestrict inside std::string's operator+
+# (a known compiler fault); it stays a warning here so the optimised build completes.
 $(BENCH)/build.ninja:
-	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict
 
 bench: deps $(BENCH)/build.ninja
 	cmake --build $(BENCH) -j $(JOBS)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kMaxOutput = 1024;
 
-struct Spec {
+struct Field {
   bool left = false;
   bool zeros = false;
   bool prefix = false;
@@ -31,29 +31,29 @@ std::size_t ReadCount(const char*& at) {
   return count;
 }
 
-Spec ReadSpec(const char*& at) {
-  Spec spec;
+Field ReadField(const char*& at) {
+  Field field;
   for (;; ++at) {
     if (*at == '-')
-      spec.left = true;
+      field.left = true;
     else if (*at == '0')
-      spec.zeros = true;
+      field.zeros = true;
     else if (*at == '#')
-      spec.prefix = true;
+      field.prefix = true;
     else
       break;
   }
-  spec.width = ReadCount(at);
+  field.width = ReadCount(at);
   if (*at == '.') {
     ++at;
-    spec.hasPrecision = true;
-    spec.precision = ReadCount(at);
+    field.hasPrecision = true;
+    field.precision = ReadCount(at);
   }
   if (*at == 'l')
     ++at;
   else if (*at == 'h')
-    spec.half = (++at, true);
-  return spec;
+    field.half = (++at, true);
+  return field;
 }
 
 std::string Digits(std::uint32_t value, unsigned base, bool upper) {
@@ -67,48 +67,48 @@ std::string Digits(std::uint32_t value, unsigned base, bool upper) {
 }
 
 // Places a converted field in its width: sign or prefix, zeros, digits.
-void Pad(std::string& out, const Spec& spec, const std::string& lead, std::string body, bool numeric) {
-  if (numeric && spec.hasPrecision && body.size() < spec.precision)
-    body.insert(0, spec.precision - body.size(), '0');
+void Pad(std::string& out, const Field& field, const std::string& lead, std::string body, bool numeric) {
+  if (numeric && field.hasPrecision && body.size() < field.precision)
+    body.insert(0, field.precision - body.size(), '0');
   std::size_t length = lead.size() + body.size();
-  std::size_t fill = spec.width > length ? spec.width - length : 0;
-  if (spec.left) {
+  std::size_t fill = field.width > length ? field.width - length : 0;
+  if (field.left) {
     out += lead + body + std::string(fill, ' ');
-  } else if (spec.zeros && numeric) {
+  } else if (field.zeros && numeric) {
     out += lead + std::string(fill, '0') + body;
   } else {
     out += std::string(fill, ' ') + lead + body;
   }
 }
 
-void Convert(std::string& out, char conversion, const Spec& spec, va_list& args) {
+void Convert(std::string& out, char conversion, const Field& field, va_list& args) {
   switch (conversion) {
     case 'd':
     case 'i': {
       std::int32_t value = va_arg(args, std::int32_t);
-      if (spec.half) value = static_cast<std::int16_t>(value);
+      if (field.half) value = static_cast<std::int16_t>(value);
       std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : value;
-      Pad(out, spec, value < 0 ? "-" : "", Digits(magnitude, 10, false), true);
+      Pad(out, field, value < 0 ? "-" : "", Digits(magnitude, 10, false), true);
       break;
     }
     case 'u':
     case 'x':
     case 'X': {
       std::uint32_t value = va_arg(args, std::uint32_t);
-      if (spec.half) value = static_cast<std::uint16_t>(value);
+      if (field.half) value = static_cast<std::uint16_t>(value);
       bool hex = conversion != 'u';
-      std::string lead = hex && spec.prefix && value != 0 ? (conversion == 'x' ? "0x" : "0X") : "";
-      Pad(out, spec, lead, Digits(value, hex ? 16 : 10, conversion == 'X'), true);
+      std::string lead = hex && field.prefix && value != 0 ? (conversion == 'x' ? "0x" : "0X") : "";
+      Pad(out, field, lead, Digits(value, hex ? 16 : 10, conversion == 'X'), true);
       break;
     }
     case 'c':
-      Pad(out, spec, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
+      Pad(out, field, "", std::string(1, static_cast<char>(va_arg(args, int))), false);
       break;
     case 's': {
       const char* text = va_arg(args, const char*);
       if (text == nullptr) text = "(null)";
-      std::size_t length = spec.hasPrecision ? strnlen(text, spec.precision) : std::strlen(text);
-      Pad(out, spec, "", std::string(text, length), false);
+      std::size_t length = field.hasPrecision ? strnlen(text, field.precision) : std::strlen(text);
+      Pad(out, field, "", std::string(text, length), false);
       break;
     }
     default:  // "%%" and anything unknown stand for themselves
@@ -131,9 +131,9 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
       continue;
     }
     ++at;
-    emu::Spec spec = emu::ReadSpec(at);
+    emu::Field field = emu::ReadField(at);
     if (*at == '\0') break;
-    emu::Convert(out, *at++, spec, args);
+    emu::Convert(out, *at++, field, args);
   }
   va_end(args);
   std::size_t length = std::min(out.size(), emu::kMaxOutput - 1);
