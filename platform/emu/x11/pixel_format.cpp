@@ -19,8 +19,18 @@ void ConvertRowOf(const ImageLayout& layout, const PixelTable& table, const std:
                   std::uint8_t* out) {
   bool nativeOrder = layout.msbFirst == (std::endian::native == std::endian::big);
   if (Bytes == 4 && nativeOrder) {
-    // The common case, kept to one load and one store per pixel.
-    for (int i = 0; i < count; ++i) std::memcpy(out + 4 * i, &table[indices[i]], 4);
+    // The common case, the hot loop of a full-screen frame: four indices a load.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      std::uint32_t four;
+      std::memcpy(&four, indices + i, 4);
+      if constexpr (std::endian::native == std::endian::big) four = __builtin_bswap32(four);
+      std::uint32_t p[4] = {table[four & 0xFF], table[(four >> 8) & 0xFF], table[(four >> 16) & 0xFF],
+                            table[four >> 24]};
+      std::memcpy(pixels + i, p, sizeof p);
+    }
+    for (; i < count; ++i) std::memcpy(pixels + i, &table[indices[i]], 4);
     return;
   }
   for (int i = 0; i < count; ++i) StoreBytes<Bytes>(table[indices[i]], layout.msbFirst, out + Bytes * i);
