@@ -33,5 +33,23 @@ TEST(PixelFormat, WritesPixelsInTheImagesSizeAndByteOrder) {
   }
 }
 
+TEST(PixelFormat, FindsThePartOfARowThatChanged) {
+  struct Case {
+    int count;
+    std::vector<int> changedAt;
+    Span span;
+  } cases[] = {
+      {40, {}, {40, 40}}, {40, {0}, {0, 1}}, {40, {39}, {39, 40}},         {40, {9, 17, 30}, {9, 31}},
+      {5, {2}, {2, 3}},   {1, {0}, {0, 1}},  {1920, {1000}, {1000, 1001}}, {16, {7, 8}, {7, 9}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> before(c.count, 5), now = before;
+    for (int at : c.changedAt) now[at] = 6;
+    Span span = ChangedSpan(now.data(), before.data(), c.count);
+    EXPECT_EQ(span.first, c.span.first) << c.count << " " << c.changedAt.size();
+    EXPECT_EQ(span.last, c.span.last) << c.count << " " << c.changedAt.size();
+  }
+}
+
 }  // namespace
 }  // namespace emu::x11

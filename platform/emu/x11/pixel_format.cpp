@@ -38,6 +38,21 @@ void ConvertRowOf(const ImageLayout& layout, const PixelTable& table, const std:
 
 }  // namespace
 
+Span ChangedSpan(const std::uint8_t* now, const std::uint8_t* before, int count) {
+  auto word = [](const std::uint8_t* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+  };
+  int first = 0, last = count;
+  while (first + 8 <= count && word(now + first) == word(before + first)) first += 8;
+  while (first < count && now[first] == before[first]) ++first;
+  if (first == count) return {count, count};
+  while (last - 8 > first && word(now + last - 8) == word(before + last - 8)) last -= 8;
+  while (now[last - 1] == before[last - 1]) --last;
+  return {first, last};
+}
+
 void FillIdentityTable(PixelTable& table) {
   for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint32_t>(i);
 }

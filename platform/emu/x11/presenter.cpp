@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "platform/emu/x11/x_errors.h"
 
@@ -67,16 +66,18 @@ void Presenter::Present(const Frame& frame) {
 
   // A palette change recolours every pixel of a true-colour image; else only
   // the rows drawn since the last time need converting and putting.
-  bool everyRow = newImage || !sameSource || (paletteChanged && !visual_.indexed);
-  auto [first, last] = ConvertRows(*frame.surface, area, everyRow);
-  if (first >= last) return;
+  bool everything = newImage || !sameSource || (paletteChanged && !visual_.indexed);
+  win::RECT changed = ConvertChanges(*frame.surface, area, everything);
+  if (changed.left >= changed.right) return;
   // A window partly off the screen shows the surface from its visible part on.
-  int x = area.left - frame.region.left, y = area.top - frame.region.top + first;
+  int x = area.left - frame.region.left + changed.left, y = area.top - frame.region.top + changed.top;
+  auto w = static_cast<unsigned>(changed.right - changed.left),
+       h = static_cast<unsigned>(changed.bottom - changed.top);
   if (usesSharedMemory()) {
-    XShmPutImage(display_, window_, gc_, image_, 0, first, x, y, width, last - first, True);
+    XShmPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h, True);
     putPending_ = true;
   } else {
-    XPutImage(display_, window_, gc_, image_, 0, first, x, y, width, last - first);
+    XPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h);
   }
   XFlush(display_);
 }
@@ -96,23 +97,30 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
-std::pair<int, int> Presenter::ConvertRows(const gdi::Surface& surface, const win::RECT& area,
-                                           bool everyRow) {
-  int width = area.right - area.left, first = image_->height, last = 0;
+win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything) {
+  int width = area.right - area.left, bytes = layout_.bitsPerPixel / 8;
+  bool copyIndices = visual_.indexed && bytes == 1;
+  win::RECT changed{width, image_->height, 0, 0};
   for (int y = 0; y < image_->height; ++y) {
     const std::uint8_t* row =
         surface.pixels.data() + static_cast<std::size_t>(area.top + y) * surface.width + area.left;
     std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
-    if (!everyRow && std::memcmp(row, shown, width) == 0) continue;
-    if (first > y) WaitForLastPut();  // before the image changes
-    auto* out =
-        reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
-    ConvertRow(layout_, table_, row, width, out);
-    std::memcpy(shown, row, width);
-    first = std::min(first, y);
-    last = y + 1;
+    Span span = everything ? Span{0, width} : ChangedSpan(row, shown, width);
+    if (span.first >= span.last) continue;
+    if (changed.left >= changed.right) WaitForLastPut();  // before the image changes
+    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(image_->data) +
+                        static_cast<std::size_t>(y) * image_->bytes_per_line + span.first * bytes;
+    int count = span.last - span.first;
+    if (copyIndices) {
+      std::memcpy(out, row + span.first, count);
+    } else {
+      ConvertRow(layout_, table_, row + span.first, count, out);
+    }
+    std::memcpy(shown + span.first, row + span.first, count);
+    changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
+               std::max<win::LONG>(changed.right, span.last), y + 1};
   }
-  return {first, last};
+  return changed;
 }
 
 void Presenter::MakeImage(int width, int height) {

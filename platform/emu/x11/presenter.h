@@ -1,7 +1,7 @@
 // Shows a region of an indexed surface in an X window through the system
 // palette: with MIT-SHM where the server shares memory with us, else with
-// plain XPutImage. It puts only what changed: the rows drawn since the last
-// time, every row after a palette change, and on an indexed visual a palette
+// plain XPutImage. It puts only what changed: the part drawn since the last
+// time, everything after a palette change, and on an indexed visual a palette
 // change only rewrites the colormap.
 #pragma once
 
@@ -9,7 +9,6 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/emu/x11/visual.h"
@@ -44,8 +43,8 @@ class Presenter {
   void MakePlainImage(int width, int height);
   void DropImage();
   void WaitForLastPut();
-  // Converts the rows of area that changed (or all); the span of rows converted.
-  std::pair<int, int> ConvertRows(const gdi::Surface& surface, const win::RECT& area, bool everyRow);
+  // Converts what changed in area (or everything); the image rectangle converted.
+  win::RECT ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything);
 
   ::Display* display_;
   ::Window window_;
