@@ -97,6 +97,8 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
+// An indexed image of one byte a pixel holds the indices themselves, so it is
+// its own record of what is shown; other images keep a copy of the indices.
 win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything) {
   int width = area.right - area.left, bytes = layout_.bitsPerPixel / 8;
   bool copyIndices = visual_.indexed && bytes == 1;
@@ -104,18 +106,14 @@ win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT
   for (int y = 0; y < image_->height; ++y) {
     const std::uint8_t* row =
         surface.pixels.data() + static_cast<std::size_t>(area.top + y) * surface.width + area.left;
-    std::uint8_t* shown = shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t* out =
+        reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    std::uint8_t* shown = copyIndices ? out : shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    if (!everything && std::memcmp(row, shown, width) == 0) continue;
     Span span = everything ? Span{0, width} : ChangedSpan(row, shown, width);
-    if (span.first >= span.last) continue;
     if (changed.left >= changed.right) WaitForLastPut();  // before the image changes
-    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(image_->data) +
-                        static_cast<std::size_t>(y) * image_->bytes_per_line + span.first * bytes;
     int count = span.last - span.first;
-    if (copyIndices) {
-      std::memcpy(out, row + span.first, count);
-    } else {
-      ConvertRow(layout_, table_, row + span.first, count, out);
-    }
+    if (!copyIndices) ConvertRow(layout_, table_, row + span.first, count, out + span.first * bytes);
     std::memcpy(shown + span.first, row + span.first, count);
     changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
                std::max<win::LONG>(changed.right, span.last), y + 1};
@@ -127,7 +125,8 @@ void Presenter::MakeImage(int width, int height) {
   DropImage();
   if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
   layout_ = LayoutOf(*image_);
-  shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
+  if (!visual_.indexed || layout_.bitsPerPixel != 8)
+    shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
 bool Presenter::AttachSharedImage(int width, int height) {

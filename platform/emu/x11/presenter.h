@@ -55,7 +55,7 @@ class Presenter {
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   std::vector<char> plainPixels_;
-  std::vector<std::uint8_t> shownPixels_;  // the indices the image holds
+  std::vector<std::uint8_t> shownPixels_;  // the indices a converted image shows
   bool putPending_ = false;
   ImageLayout layout_;
   PixelTable table_{};
