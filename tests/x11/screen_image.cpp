@@ -18,19 +18,22 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 
 ScreenImage::ScreenImage(::Display* display, ::Window window, int width, int height) {
   XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
+  if (!XGetWindowAttributes(display, window, &attributes)) return;
   visual_ = attributes.visual;
   image_ = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-  if (visual_->c_class != PseudoColor) return;
+  if (image_ == nullptr || visual_->c_class != PseudoColor) return;
   for (int i = 0; i < 256; ++i) colormap_[i].pixel = static_cast<unsigned long>(i);
   XQueryColors(display, attributes.colormap, colormap_, 256);
 }
 
-ScreenImage::~ScreenImage() { XDestroyImage(image_); }
+ScreenImage::~ScreenImage() {
+  if (image_ != nullptr) XDestroyImage(image_);
+}
 
-unsigned long ScreenImage::Pixel(int x, int y) const { return XGetPixel(image_, x, y); }
+unsigned long ScreenImage::Pixel(int x, int y) const { return image_ ? XGetPixel(image_, x, y) : 0; }
 
 gdi::Rgb ScreenImage::Color(int x, int y) const {
+  if (image_ == nullptr) return {0, 0, 0};
   unsigned long pixel = Pixel(x, y);
   if (visual_->c_class == PseudoColor) {
     const XColor& color = colormap_[pixel & 0xFF];
@@ -41,7 +44,7 @@ gdi::Rgb ScreenImage::Color(int x, int y) const {
 }
 
 int ScreenImage::Tolerance() const {
-  if (visual_->c_class == PseudoColor) return 0;
+  if (visual_ == nullptr || visual_->c_class == PseudoColor) return 0;
   unsigned long narrowest =
       std::min({Top(visual_->red_mask), Top(visual_->green_mask), Top(visual_->blue_mask)});
   return static_cast<int>(255 / narrowest / 2 + 1);

@@ -15,17 +15,18 @@ class ScreenImage {
   ScreenImage(const ScreenImage&) = delete;
   ScreenImage& operator=(const ScreenImage&) = delete;
 
-  int width() const { return image_->width; }
-  int height() const { return image_->height; }
+  // Nothing (0 by 0) while the window is not on the screen.
+  int width() const { return image_ ? image_->width : 0; }
+  int height() const { return image_ ? image_->height : 0; }
   unsigned long Pixel(int x, int y) const;
   gdi::Rgb Color(int x, int y) const;
   // How far a channel may be off after the rounding of the visual's narrowest channel.
   int Tolerance() const;
 
  private:
-  Visual* visual_;
+  Visual* visual_ = nullptr;
   XColor colormap_[256]{};
-  XImage* image_;
+  XImage* image_ = nullptr;
 };
 
 }  // namespace x11test

@@ -1,15 +1,13 @@
 #include "tests/x11/xvfb.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
 
-extern char** environ;
+#include "tests/x11/child_process.h"
 
 namespace x11test {
 namespace {
@@ -47,15 +45,7 @@ Xvfb::Xvfb(int width, int height, int depth, const std::vector<std::string>& ext
       "tcp",
       "-noreset"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  pid_ = StartChild(arguments, {}, "", "");
   close(pipeEnds[1]);
   std::string number = pid_ > 0 ? ReadDisplayNumber(pipeEnds[0]) : "";
   close(pipeEnds[0]);

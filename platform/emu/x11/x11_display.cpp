@@ -278,11 +278,11 @@ bool X11Display::ActivateForeignWindow(std::uint32_t id) {
 // Other programs' X windows take no messages of the platform's.
 bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
 
-bool UseX11Display(std::string* error) {
+X11Display* UseX11Display(std::string* error) {
   std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error);
-  if (!display) return false;
-  UseDisplay(std::move(display));
-  return true;
+  X11Display* opened = display.get();
+  if (opened) UseDisplay(std::move(display));
+  return opened;
 }
 
 }  // namespace emu::x11

@@ -75,7 +75,7 @@ class X11Display : public emu::Display {
   int wakeWrite_ = -1;
 };
 
-// Opens $DISPLAY and makes it the platform's display; false with *error when it cannot.
-bool UseX11Display(std::string* error);
+// Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
+X11Display* UseX11Display(std::string* error);
 
 }  // namespace emu::x11
