@@ -167,6 +167,16 @@ TEST_P(SaverRunTest, SigtermEndsTheRunCleanly) {
   EXPECT_EQ(FindSaverWindow(), 0u);
 }
 
+TEST_P(SaverRunTest, LosingTheXServerEndsTheRunWithAMessage) {
+  ::Window window = 0;
+  auto saver = StartFullScreenAndWaitForPolygons(&window);
+  XCloseDisplay(other);  // the test's own connection goes first
+  other = nullptr;
+  ASSERT_EQ(kill(server->pid(), SIGKILL), 0);
+  EXPECT_EQ(saver->WaitForExit(), emu::x11::kDisplayFailureExit);
+  EXPECT_NE(saver->errors().find("lost the connection to the X server"), std::string::npos) << saver->errors();
+}
+
 TEST_P(SaverRunTest, APreviewFillsTheWindowItIsGivenAndEndsWithIt) {
   std::vector<std::vector<std::string>> commandLines = {{"/p"}, {"-window-id"}, {"--window-id"}};
   for (std::vector<std::string>& arguments : commandLines) {

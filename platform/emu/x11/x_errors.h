@@ -10,7 +10,7 @@
 namespace emu::x11 {
 
 // Exit code of a run that the display ended.
-constexpr int kDisplayFailureExit = 1;
+constexpr int kDisplayFailureExit = 2;
 
 // Installs the process's Xlib error handlers; displayName goes into messages.
 void InstallErrorHandlers(const std::string& displayName);
