@@ -46,7 +46,8 @@ TEST_F(RenderTest, BadOptionsAreRefusedWithAReasonAndNoFile) {
     SCOPED_TRACE(shown);
     RenderOutcome outcome = RunRenderer(c.args, home_.root());
     EXPECT_EQ(outcome.exitCode, c.exitCode);
-    EXPECT_NE(outcome.err.find("quellix-render: " + c.message), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("quellix-render: ", 0), 0u) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_TRUE(std::filesystem::is_empty(home_.root()));
   }
