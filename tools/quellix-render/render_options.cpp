@@ -1,8 +1,8 @@
 #include "tools/quellix-render/render_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 
@@ -34,12 +34,61 @@ const char kRenderUsage[] =
 
 namespace {
 
-using Setter = std::function<std::string(const std::string& value, ParsedOptions& parsed)>;
-
-struct OptionRule {
-  bool takesValue;
-  Setter set;
+// The options that are numbers, files or switches, by their name after "--".
+struct NumberOption {
+  const char* name;
+  std::uint64_t low, high;
+  std::uint32_t RenderOptions::*field;
 };
+constexpr NumberOption kNumberOptions[] = {
+    {"start-tick", 0, 0xFFFFFFFF, &RenderOptions::startTick},
+    {"timer-period", 1, kMaxTimerPeriod, &RenderOptions::timerPeriod},
+    {"timer-messages", 1, 0xFFFFFFFF, &RenderOptions::timerMessages},
+    {"fps", 1, kMaxFps, &RenderOptions::fps},
+};
+
+struct FileOption {
+  const char* name;
+  std::string RenderOptions::*field;
+};
+const FileOption kFileOptions[] = {
+    {"png", &RenderOptions::pngFile},
+    {"gif", &RenderOptions::gifFile},
+    {"dump-state", &RenderOptions::stateFile},
+};
+
+const std::set<std::string> kSwitches = {"help", "preview"};
+
+bool TakesValue(const std::string& name) {
+  if (name == "size" || name == "seconds") return true;
+  for (const NumberOption& option : kNumberOptions)
+    if (name == option.name) return true;
+  for (const FileOption& option : kFileOptions)
+    if (name == option.name) return true;
+  return false;
+}
+
+using Given = std::map<std::string, std::string>;  // name -> value ("" for a switch)
+
+// The options as given, each once, each with a value when it takes one.
+std::string Collect(const std::vector<std::string>& args, Given& given) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0) return "unexpected argument '" + arg + "'; try --help";
+    std::size_t equals = arg.find('=');
+    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    bool isSwitch = kSwitches.count(name) != 0;
+    if (!isSwitch && !TakesValue(name)) return "unknown option --" + name + "; try --help";
+    if (given.count(name)) return "--" + name + " is given twice";
+    if (isSwitch && equals != std::string::npos) return "--" + name + " takes no value";
+    std::string value = equals != std::string::npos        ? arg.substr(equals + 1)
+                        : !isSwitch && i + 1 < args.size() ? args[++i]
+                                                           : "";
+    if (!isSwitch && value.empty()) return "--" + name + " needs a value";
+    given[name] = value;
+  }
+  return "";
+}
 
 std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
   std::uint64_t value = 0;
@@ -49,16 +98,12 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
   return value;
 }
 
-// Sets target to the value of text when it is a whole number within the
-// bounds; else says what was wrong.
-template <typename Number>
-std::string SetNumber(const std::string& name, const std::string& text, std::uint64_t low, std::uint64_t high,
-                      Number& target) {
+std::string SetNumber(const NumberOption& option, const std::string& text, RenderOptions& options) {
   std::optional<std::uint64_t> value = ParseUnsigned(text);
-  if (!value || *value < low || *value > high)
-    return "--" + name + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-           ", not '" + text + "'";
-  target = Number(*value);
+  if (!value || *value < option.low || *value > option.high)
+    return std::string("--") + option.name + " wants a whole number from " + std::to_string(option.low) +
+           " to " + std::to_string(option.high) + ", not '" + text + "'";
+  options.*option.field = std::uint32_t(*value);
   return "";
 }
 
@@ -87,57 +132,19 @@ std::optional<std::uint64_t> ParseMilliseconds(const std::string& text) {
   return *seconds * 1000 + *thousandths;
 }
 
-std::string SetFile(const std::string& text, std::string& target) {
-  target = text;
-  return "";
-}
-
-std::map<std::string, OptionRule> Rules(std::optional<std::uint64_t>& secondsMs, bool& messagesGiven) {
-  using P = ParsedOptions;
-  return {
-      {"help", {false, [](const std::string&, P& p) { return p.help = true, std::string(); }}},
-      {"preview", {false, [](const std::string&, P& p) { return p.options.preview = true, std::string(); }}},
-      {"size", {true, [](const std::string& v, P& p) { return SetSize(v, p.options); }}},
-      {"start-tick",
-       {true, [](const std::string& v,
-                 P& p) { return SetNumber("start-tick", v, 0, 0xFFFFFFFF, p.options.startTick); }}},
-      {"timer-period",
-       {true, [](const std::string& v,
-                 P& p) { return SetNumber("timer-period", v, 1, kMaxTimerPeriod, p.options.timerPeriod); }}},
-      {"timer-messages",
-       {true,
-        [&messagesGiven](const std::string& v, P& p) {
-          messagesGiven = true;
-          return SetNumber("timer-messages", v, 1, 0xFFFFFFFF, p.options.timerMessages);
-        }}},
-      {"seconds",
-       {true,
-        [&secondsMs](const std::string& v, P&) {
-          secondsMs = ParseMilliseconds(v);
-          return secondsMs ? std::string()
-                           : "--seconds wants a number of seconds such as 60 or 2.5, not '" + v + "'";
-        }}},
-      {"fps",
-       {true, [](const std::string& v, P& p) { return SetNumber("fps", v, 1, kMaxFps, p.options.fps); }}},
-      {"png", {true, [](const std::string& v, P& p) { return SetFile(v, p.options.pngFile); }}},
-      {"gif", {true, [](const std::string& v, P& p) { return SetFile(v, p.options.gifFile); }}},
-      {"dump-state", {true, [](const std::string& v, P& p) { return SetFile(v, p.options.stateFile); }}},
-  };
-}
-
 // The run's length from --seconds, and a run short enough that its ticks do
 // not come round to the start again.
-std::string CheckDuration(std::optional<std::uint64_t> secondsMs, bool messagesGiven,
-                          RenderOptions& options) {
-  if (secondsMs && messagesGiven) return "give either --timer-messages or --seconds, not both";
-  if (secondsMs) {
-    std::uint64_t messages = *secondsMs / options.timerPeriod;
-    if (messages == 0) return "--seconds is shorter than one timer period";
-    if (messages > 0xFFFFFFFF) return "--seconds is too long";
-    options.timerMessages = std::uint32_t(messages);
+std::string SetDuration(const Given& given, RenderOptions& options) {
+  auto seconds = given.find("seconds");
+  if (seconds != given.end()) {
+    if (given.count("timer-messages")) return "give either --timer-messages or --seconds, not both";
+    std::optional<std::uint64_t> ms = ParseMilliseconds(seconds->second);
+    if (!ms) return "--seconds wants a number of seconds such as 60 or 2.5, not '" + seconds->second + "'";
+    if (*ms / options.timerPeriod == 0) return "--seconds is shorter than one timer period";
+    options.timerMessages = std::uint32_t(std::min<std::uint64_t>(*ms / options.timerPeriod, 0xFFFFFFFF));
   }
   if (std::uint64_t(options.timerMessages) * options.timerPeriod > 0xFFFFFFFFu)
-    return "the run would pass 2^32 ms of virtual time; ask for fewer timer messages";
+    return "the run would pass 2^32 ms of virtual time; ask for a shorter one";
   return "";
 }
 
@@ -148,46 +155,34 @@ bool SameFile(const std::string& a, const std::string& b) {
          std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
-std::string CheckOutputs(const RenderOptions& options, bool fpsGiven) {
-  if (fpsGiven && options.gifFile.empty()) return "--fps is used only with --gif";
+std::string CheckOutputs(const Given& given, const RenderOptions& options) {
+  if (given.count("fps") && options.gifFile.empty()) return "--fps is used only with --gif";
   if (SameFile(options.pngFile, options.gifFile) || SameFile(options.pngFile, options.stateFile) ||
       SameFile(options.gifFile, options.stateFile))
     return "two outputs name the same file";
   return "";
 }
 
+std::string Interpret(const Given& given, RenderOptions& options) {
+  options.preview = given.count("preview") != 0;
+  for (const FileOption& option : kFileOptions)
+    if (auto found = given.find(option.name); found != given.end()) options.*option.field = found->second;
+  for (const NumberOption& option : kNumberOptions)
+    if (auto found = given.find(option.name); found != given.end())
+      if (std::string error = SetNumber(option, found->second, options); !error.empty()) return error;
+  if (auto size = given.find("size"); size != given.end())
+    if (std::string error = SetSize(size->second, options); !error.empty()) return error;
+  if (std::string error = SetDuration(given, options); !error.empty()) return error;
+  return CheckOutputs(given, options);
+}
+
 }  // namespace
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
-  std::optional<std::uint64_t> secondsMs;
-  bool messagesGiven = false;
-  const std::map<std::string, OptionRule> rules = Rules(secondsMs, messagesGiven);
-  std::set<std::string> given;
-  auto fail = [&parsed](std::string error) { return parsed.error = std::move(error), parsed; };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) return fail("unexpected argument '" + arg + "'; try --help");
-    std::size_t equals = arg.find('=');
-    std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    auto rule = rules.find(name);
-    if (rule == rules.end()) return fail("unknown option --" + name + "; try --help");
-    if (!given.insert(name).second) return fail("--" + name + " is given twice");
-    std::string value;
-    if (!rule->second.takesValue) {
-      if (equals != std::string::npos) return fail("--" + name + " takes no value");
-    } else if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    }
-    if (rule->second.takesValue && value.empty()) return fail("--" + name + " needs a value");
-    if (std::string error = rule->second.set(value, parsed); !error.empty()) return fail(error);
-  }
-  if (parsed.help) return parsed;
-  if (std::string error = CheckDuration(secondsMs, messagesGiven, parsed.options); !error.empty())
-    return fail(error);
-  if (std::string error = CheckOutputs(parsed.options, given.count("fps") != 0); !error.empty())
-    return fail(error);
+  Given given;
+  parsed.error = Collect(args, given);
+  parsed.help = parsed.error.empty() && given.count("help");
+  if (parsed.error.empty() && !parsed.help) parsed.error = Interpret(given, parsed.options);
   return parsed;
 }
