@@ -8,8 +8,8 @@ if [[ "${1:-}" == "--help" ]]; then
 fi
 build=${1:-build/release}
 find_program() {
-  for candidate in "$build/$1" "$build/tools/$1"; do
-    [[ -x "$candidate" ]] && { echo "$candidate"; return 0; }
+  for candidate in "$build/$1" "$build/tools/$1/$1" "$build/tools/$1"; do
+    [[ -f "$candidate" && -x "$candidate" ]] && { echo "$candidate"; return 0; }
   done
   echo "quellix: $1 is not built in $build" >&2
   return 1

@@ -120,6 +120,11 @@ TEST_P(PresenterTest, ShowsTheSurfaceThroughTheSystemPalette) {
   presenter->Present({&surface, {0, 0, 320, 240}});
   EXPECT_EQ(presenter->usesSharedMemory(), GetParam().sharedMemory);
   EXPECT_EQ(visual.indexed, GetParam().depth == 8);
+  int count = 0;
+  Colormap* installed = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
+  EXPECT_EQ(visual.indexed, std::find(installed, installed + count, visual.colormap) != installed + count)
+      << "the saver's palette is the screen's colormap";
+  XFree(installed);
   ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
 }
 

@@ -174,7 +174,8 @@ TEST_P(SaverRunTest, LosingTheXServerEndsTheRunWithAMessage) {
   other = nullptr;
   ASSERT_EQ(kill(server->pid(), SIGKILL), 0);
   EXPECT_EQ(saver->WaitForExit(), emu::x11::kDisplayFailureExit);
-  EXPECT_NE(saver->errors().find("lost the connection to the X server"), std::string::npos) << saver->errors();
+  EXPECT_NE(saver->errors().find("lost the connection to the X server"), std::string::npos)
+      << saver->errors();
 }
 
 TEST_P(SaverRunTest, APreviewFillsTheWindowItIsGivenAndEndsWithIt) {

@@ -66,6 +66,8 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
   std::unique_ptr<XWindow> window(new XWindow(display, id, 0));
   if (!grabPatience) return window;
   window->keptOnTop_ = true;
+  // No window manager installs the colormap of a window it does not manage.
+  if (visual.indexed) XInstallColormap(display, visual.colormap);
   window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
