@@ -151,7 +151,7 @@ void X11Display::PumpEvents() {
   lost.swap(lostParents_);
   for (::Window parent : lost) ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
   ::Display* display = connection_->display();
-  while (XPending(display) > 0) {
+  while (connection_->EventsWaiting()) {
     XEvent event;
     XNextEvent(display, &event);
     Handle(event);
