@@ -41,8 +41,7 @@ void PaintDefault(std::uint32_t id) {
 
 bool TakePaint(const MessageFilter& filter, win::MSG* out) {
   if (!filter.AcceptsMessage(win::WM_PAINT)) return false;
-  for (std::uint32_t id : WindowIds()) {
-    const Window* window = FindWindowRecord(id);
+  for (const auto& [id, window] : AllWindows()) {
     if (window->needsPaint && IsShown(*window) && filter.AcceptsWindow(ToHandle(id))) {
       *out = MakeMessage(ToHandle(id), win::WM_PAINT, 0, 0);
       return true;

@@ -34,8 +34,7 @@ void PresentChanges() {
   if (!Changed() || WaitLeft() > 0) return;
   const gdi::Surface& screen = ScreenSurface();
   bool shown = false;
-  for (std::uint32_t id : WindowIds()) {
-    const Window* window = FindWindowRecord(id);
+  for (const auto& [id, window] : AllWindows()) {
     if (!window->hasNativeWindow || !IsShown(*window)) continue;
     CurrentDisplay().Present(id, screen, ScreenRectOf(*window));
     shown = true;

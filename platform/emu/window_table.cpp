@@ -9,7 +9,7 @@
 namespace emu {
 namespace {
 
-std::map<std::uint32_t, std::unique_ptr<Window>> windows;
+WindowRecords windows;
 std::uint32_t nextId = kDesktopId + 1;
 
 bool Contains(const win::RECT& rect, win::POINT point) {
@@ -55,6 +55,8 @@ void ResetWindowTable() {
   windows.clear();
   nextId = kDesktopId + 1;
 }
+
+const WindowRecords& AllWindows() { return windows; }
 
 std::vector<std::uint32_t> WindowIds() {
   std::vector<std::uint32_t> ids;

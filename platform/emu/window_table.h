@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,10 @@ void RemoveWindowRecord(std::uint32_t id);
 void ResetWindowTable();
 
 std::vector<std::uint32_t> WindowIds();  // in creation order
+// The records themselves, in creation order, for loops that make and destroy
+// no windows: those run for every message, and WindowIds makes a copy.
+using WindowRecords = std::map<std::uint32_t, std::unique_ptr<Window>>;
+const WindowRecords& AllWindows();
 std::vector<std::uint32_t> ChildrenOf(std::uint32_t id);
 std::vector<std::uint32_t> OwnedBy(std::uint32_t id);
 bool IsDescendant(std::uint32_t id, std::uint32_t ancestor);

@@ -99,19 +99,17 @@ BOOL WINAPI AnimatePalette(HPALETTE palette, UINT start, UINT count, const PALET
   if (o == nullptr || entries == nullptr || start > o->palette.entries.size()) return FALSE;
   gdi::PaletteData& p = o->palette;
   const std::size_t end = start + std::min<std::size_t>(count, p.entries.size() - start);
-  bool shown = false;
+  bool changed = false;
   for (std::size_t i = start; i < end; ++i) {
     if (!gdi::IsReserved(p.entries[i])) continue;  // only animated entries may change
     const PALETTEENTRY& e = entries[i - start];
     p.entries[i].peRed = e.peRed;
     p.entries[i].peGreen = e.peGreen;
     p.entries[i].peBlue = e.peBlue;
-    if (p.placement[i] == gdi::Placement::own) {
-      gdi::SetSystemColor(p.systemIndex[i], gdi::RgbOf(e));
-      shown = true;
-    }
+    if (p.placement[i] == gdi::Placement::own)
+      changed |= gdi::SetSystemColor(p.systemIndex[i], gdi::RgbOf(e));
   }
-  if (shown) gdi::BumpPaletteGeneration();
+  if (changed) gdi::BumpPaletteGeneration();  // the same colours again need no new presentation
   return TRUE;
 }
 

@@ -38,10 +38,14 @@ void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t 
     std::uint64_t eight;
     std::memcpy(&eight, in + i, 8);
     if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
+    // Unrolled also where the build optimises less (-O2), as the product is built.
     if (eight == (eight & 0xFF) * kEveryByte) {
-      std::fill_n(out + i, 8, table[eight & 0xFF]);
+      const std::uint32_t pixel = table[eight & 0xFF];
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) out[i + k] = pixel;
       continue;
     }
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) out[i + k] = table[(eight >> (8 * k)) & 0xFF];
   }
   for (; i < count; ++i) out[i] = table[in[i]];

@@ -35,8 +35,8 @@ struct Edge {
   }
 };
 
-// Reused from call to call, so filling allocates only when a polygon has
-// more edges than any before.
+// Reused from call to call, with room for every point's edge, so filling
+// allocates only when a polygon has more points than any before.
 std::vector<Edge> edges;
 std::vector<Edge> active;  // the edges crossing the current row, by x
 
@@ -72,6 +72,8 @@ bool MakeEdge(Vertex a, Vertex b, const win::RECT& area, Edge& e) {
 
 void BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin, const win::RECT& area) {
   edges.clear();
+  edges.reserve(count);
+  active.reserve(count);
   Edge e{};
   for (std::size_t i = 0; i < count; ++i) {
     if (MakeEdge(At(points, i, origin), At(points, (i + 1) % count, origin), area, e)) edges.push_back(e);

@@ -60,8 +60,11 @@ void FreeEntry(int index) {
   if (!IsStaticEntry(index)) state.used[index] = false;
 }
 
-void SetSystemColor(int index, Rgb color) {
-  if (!IsStaticEntry(index)) state.colors[index] = color;
+bool SetSystemColor(int index, Rgb color) {
+  Rgb& entry = state.colors[index];
+  if (IsStaticEntry(index) || (entry.r == color.r && entry.g == color.g && entry.b == color.b)) return false;
+  entry = color;
+  return true;
 }
 
 void BumpPaletteGeneration() { ++state.generation; }

@@ -27,8 +27,9 @@ std::uint8_t NearestStaticEntry(Rgb color);
 int TakeFreeEntry();
 void FreeEntry(int index);
 
-// Sets an entry's colour; static entries never change.
-void SetSystemColor(int index, Rgb color);
+// Sets an entry's colour; static entries never change. True when the entry
+// shows another colour now.
+bool SetSystemColor(int index, Rgb color);
 
 void BumpPaletteGeneration();
 void ResetSystemPalette();

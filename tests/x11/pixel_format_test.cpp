@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <vector>
 
 namespace emu::x11 {
@@ -48,6 +50,32 @@ TEST(PixelFormat, FindsThePartOfARowThatChanged) {
     Span span = ChangedSpan(now.data(), before.data(), c.count);
     EXPECT_EQ(span.first, c.span.first) << c.count << " " << c.changedAt.size();
     EXPECT_EQ(span.last, c.span.last) << c.count << " " << c.changedAt.size();
+  }
+}
+
+TEST(PixelFormat, ConvertsOnlyTheBlocksOfEightThatChanged) {
+  PixelTable table{};
+  for (int i = 0; i < 256; ++i) table[i] = 0x100u + static_cast<std::uint32_t>(i);
+  constexpr std::uint32_t kOld = 0xEEEEEEEE;
+  struct Case {
+    int count;
+    std::vector<int> changedAt;
+    std::vector<int> convertedBlocks;  // of eight pixels, the last one shorter
+  } cases[] = {
+      {40, {}, {}},         {40, {0}, {0}},        {40, {39}, {4}},
+      {40, {7, 8}, {0, 1}}, {40, {3, 30}, {0, 3}}, {13, {12}, {1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> shown(c.count, 5), now = shown;
+    for (int at : c.changedAt) now[at] = 6;
+    std::vector<std::uint32_t> out(c.count, kOld);
+    ConvertRowChanges({32, std::endian::native == std::endian::big}, table, now.data(), shown.data(), c.count,
+                      reinterpret_cast<std::uint8_t*>(out.data()));
+    for (int i = 0; i < c.count; ++i) {
+      bool converted =
+          std::find(c.convertedBlocks.begin(), c.convertedBlocks.end(), i / 8) != c.convertedBlocks.end();
+      EXPECT_EQ(out[i], converted ? table[now[i]] : kOld) << c.count << " pixels, pixel " << i;
+    }
   }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/emu/x11/pixel_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+
+#include "platform/gdi/device.h"
 
 namespace emu::x11 {
 namespace {
@@ -19,18 +22,8 @@ void ConvertRowOf(const ImageLayout& layout, const PixelTable& table, const std:
                   std::uint8_t* out) {
   bool nativeOrder = layout.msbFirst == (std::endian::native == std::endian::big);
   if (Bytes == 4 && nativeOrder) {
-    // The common case, the hot loop of a full-screen frame: four indices a load.
-    auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-      std::uint32_t four;
-      std::memcpy(&four, indices + i, 4);
-      if constexpr (std::endian::native == std::endian::big) four = __builtin_bswap32(four);
-      std::uint32_t p[4] = {table[four & 0xFF], table[(four >> 8) & 0xFF], table[(four >> 16) & 0xFF],
-                            table[four >> 24]};
-      std::memcpy(pixels + i, p, sizeof p);
-    }
-    for (; i < count; ++i) std::memcpy(pixels + i, &table[indices[i]], 4);
+    // The common case, the hot loop of a full-screen frame.
+    gdi::PackIndices(indices, std::size_t(count), table.data(), reinterpret_cast<std::uint32_t*>(out));
     return;
   }
   for (int i = 0; i < count; ++i) StoreBytes<Bytes>(table[indices[i]], layout.msbFirst, out + Bytes * i);
@@ -51,6 +44,34 @@ Span ChangedSpan(const std::uint8_t* now, const std::uint8_t* before, int count)
   while (last - 8 > first && word(now + last - 8) == word(before + last - 8)) last -= 8;
   while (now[last - 1] == before[last - 1]) --last;
   return {first, last};
+}
+
+// Blocks of eight indices, or fewer at the end of a row.
+constexpr int kBlock = 8;
+
+bool SameBlock(const std::uint8_t* now, const std::uint8_t* before, int count) {
+  if (count < kBlock) return std::memcmp(now, before, std::size_t(count)) == 0;
+  std::uint64_t a, b;
+  std::memcpy(&a, now, kBlock);
+  std::memcpy(&b, before, kBlock);
+  return a == b;
+}
+
+void ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
+                       const std::uint8_t* shown, int count, std::uint8_t* out) {
+  const int bytes = layout.bitsPerPixel / 8;
+  int first = 0;
+  while (first < count) {
+    if (SameBlock(indices + first, shown + first, std::min(kBlock, count - first))) {
+      first += kBlock;
+      continue;
+    }
+    int last = std::min(first + kBlock, count);  // on over the changed blocks that follow
+    while (last < count && !SameBlock(indices + last, shown + last, std::min(kBlock, count - last)))
+      last = std::min(last + kBlock, count);
+    ConvertRow(layout, table, indices + first, last - first, out + first * bytes);
+    first = last;
+  }
 }
 
 void FillIdentityTable(PixelTable& table) {

@@ -30,4 +30,10 @@ Span ChangedSpan(const std::uint8_t* now, const std::uint8_t* before, int count)
 void ConvertRow(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices, int count,
                 std::uint8_t* out);
 
+// The same, but only for the blocks of eight pixels whose indices differ from
+// those shown (out still holds the pixels of the others). Drawing a polygon
+// changes a few parts of each row it crosses, not the whole row between them.
+void ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
+                       const std::uint8_t* shown, int count, std::uint8_t* out);
+
 }  // namespace emu::x11

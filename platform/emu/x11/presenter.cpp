@@ -113,7 +113,15 @@ win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT
     Span span = everything ? Span{0, width} : ChangedSpan(row, shown, width);
     if (changed.left >= changed.right) WaitForLastPut();  // before the image changes
     int count = span.last - span.first;
-    if (!copyIndices) ConvertRow(layout_, table_, row + span.first, count, out + span.first * bytes);
+    if (!copyIndices) {
+      const std::uint8_t* indices = row + span.first;
+      std::uint8_t* pixels = out + span.first * bytes;
+      if (everything) {
+        ConvertRow(layout_, table_, indices, count, pixels);
+      } else {
+        ConvertRowChanges(layout_, table_, indices, shown + span.first, count, pixels);
+      }
+    }
     std::memcpy(shown + span.first, row + span.first, count);
     changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
                std::max<win::LONG>(changed.right, span.last), y + 1};
