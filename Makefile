@@ -8,13 +8,13 @@ RELEASE := build/release
 ASAN := build/asan
 BENCH := build/bench
 
-.PHONY: help deps build build-asan test run bench install clean
+.PHONY: help deps build build-asan test run bench bench-build install clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
-	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH))"
+	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH)); tools/check-bench-ratios checks their targets"
 	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, the xscreensaver entry"
 	@echo "make clean  remove the build folders"
 
@@ -40,14 +40,15 @@ test: build build-asan
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
 
-# GCC 12 at -O3 gives a false -Wrestrict inside std::string's operator+
-# (a known compiler fault); it stays a warning here so the optimised build completes.
+# Optimised as the programs are (make build), so that the numbers are theirs.
 $(BENCH)/build.ninja:
-	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF \
-	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict
+	cmake -S . -B $(BENCH) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELLIX_BENCHMARKS=ON -DQUELLIX_TESTS=OFF \
+	  -DQUELLIX_WINDOWS=OFF
 
-bench: deps $(BENCH)/build.ninja
+bench-build: deps $(BENCH)/build.ninja
 	cmake --build $(BENCH) -j $(JOBS)
+
+bench: bench-build
 	@for b in $(BENCH)/tools/bench_*; do echo "== $$b"; $$b; done
 
 run: build

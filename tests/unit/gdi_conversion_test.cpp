@@ -1,5 +1,5 @@
-// The conversion to display pixels takes shortcuts (eight indices a load,
-// runs of one index); it must give exactly what one lookup a pixel gives.
+// The conversion to display pixels takes a shortcut (eight indices a load,
+// unrolled); it must give exactly what one lookup a pixel gives.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,7 +17,8 @@ std::vector<std::uint32_t> ReferencePack(const std::uint8_t* in, std::size_t cou
   return out;
 }
 
-// Runs of every length around the eight-index blocks, then noise.
+// Runs of every length around the eight-index blocks, then noise: each
+// index must land in its own place.
 std::vector<std::uint8_t> Indices() {
   std::vector<std::uint8_t> indices;
   for (int length = 1; length <= 17; ++length)
