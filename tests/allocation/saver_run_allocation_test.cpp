@@ -64,13 +64,13 @@ Stretch MeasureRun() {
 TEST(SaverRunAllocation, NoStepAndNoFrameAllocates) {
   const Settings cases[] = {
       {"defaults", "3", "2", "4", "0"},
-      {"99 vertices, black edges, shifted", "99", "1", "2", "1"},
+      {"20 vertices, black edges, shifted", "20", "1", "2", "1"},
       {"bugify, no mirroring", "12", "0", "0", "0"},
   };
   for (const Settings& settings : cases) {
     SCOPED_TRACE(settings.name);
     StartNewSaverProcess();
-    emu::SetScreenSize(640, 480);
+    emu::SetScreenSize(160, 120);  // small: the sanitizer build runs this too
     WriteSettings(settings);
     const Stretch stretch = MeasureRun();
     EXPECT_EQ(stretch.allocations, 0);

@@ -35,48 +35,48 @@ TEST(PixelFormat, WritesPixelsInTheImagesSizeAndByteOrder) {
   }
 }
 
-TEST(PixelFormat, FindsThePartOfARowThatChanged) {
-  struct Case {
-    int count;
-    std::vector<int> changedAt;
-    Span span;
-  } cases[] = {
-      {40, {}, {40, 40}}, {40, {0}, {0, 1}}, {40, {39}, {39, 40}},         {40, {9, 17, 30}, {9, 31}},
-      {5, {2}, {2, 3}},   {1, {0}, {0, 1}},  {1920, {1000}, {1000, 1001}}, {16, {7, 8}, {7, 9}},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> before(c.count, 5), now = before;
-    for (int at : c.changedAt) now[at] = 6;
-    Span span = ChangedSpan(now.data(), before.data(), c.count);
-    EXPECT_EQ(span.first, c.span.first) << c.count << " " << c.changedAt.size();
-    EXPECT_EQ(span.last, c.span.last) << c.count << " " << c.changedAt.size();
-  }
-}
-
-TEST(PixelFormat, ConvertsOnlyTheBlocksOfEightThatChanged) {
+TEST(PixelFormat, ConvertsAndRecordsOnlyTheBlocksThatChanged) {
   PixelTable table{};
   for (int i = 0; i < 256; ++i) table[i] = 0x100u + static_cast<std::uint32_t>(i);
   constexpr std::uint32_t kOld = 0xEEEEEEEE;
+  constexpr int kBlock = 32;
   struct Case {
     int count;
     std::vector<int> changedAt;
-    std::vector<int> convertedBlocks;  // of eight pixels, the last one shorter
+    std::vector<int> convertedBlocks;  // the last one may be shorter
+    Span span;
   } cases[] = {
-      {40, {}, {}},         {40, {0}, {0}},        {40, {39}, {4}},
-      {40, {7, 8}, {0, 1}}, {40, {3, 30}, {0, 3}}, {13, {12}, {1}},
+      {100, {}, {}, {100, 100}},         {100, {0}, {0}, {0, 32}},        {100, {99}, {3}, {96, 100}},
+      {100, {31, 32}, {0, 1}, {0, 64}},  {100, {3, 70}, {0, 2}, {0, 96}}, {13, {12}, {0}, {0, 13}},
+      {1920, {1000}, {31}, {992, 1024}},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> shown(c.count, 5), now = shown;
     for (int at : c.changedAt) now[at] = 6;
     std::vector<std::uint32_t> out(c.count, kOld);
-    ConvertRowChanges({32, std::endian::native == std::endian::big}, table, now.data(), shown.data(), c.count,
-                      reinterpret_cast<std::uint8_t*>(out.data()));
+    Span span = ConvertRowChanges({32, std::endian::native == std::endian::big}, table, now.data(),
+                                  shown.data(), c.count, reinterpret_cast<std::uint8_t*>(out.data()));
+    EXPECT_EQ(span.first, c.span.first) << c.count << " pixels, " << c.changedAt.size() << " changed";
+    EXPECT_EQ(span.last, c.span.last) << c.count << " pixels, " << c.changedAt.size() << " changed";
+    EXPECT_EQ(shown, now) << "what is shown is recorded";
     for (int i = 0; i < c.count; ++i) {
-      bool converted =
-          std::find(c.convertedBlocks.begin(), c.convertedBlocks.end(), i / 8) != c.convertedBlocks.end();
+      const auto& blocks = c.convertedBlocks;
+      bool converted = std::find(blocks.begin(), blocks.end(), i / kBlock) != blocks.end();
       EXPECT_EQ(out[i], converted ? table[now[i]] : kOld) << c.count << " pixels, pixel " << i;
     }
   }
+}
+
+// An image of indices is its own record of what it shows.
+TEST(PixelFormat, AnImageOfIndicesIsItsOwnRecord) {
+  PixelTable identity{};
+  FillIdentityTable(identity);
+  std::vector<std::uint8_t> image(80, 5), now = image;
+  now[40] = 6;
+  Span span = ConvertRowChanges({8, false}, identity, now.data(), image.data(), 80, image.data());
+  EXPECT_EQ(span.first, 32);
+  EXPECT_EQ(span.last, 64);
+  EXPECT_EQ(image, now);
 }
 
 }  // namespace

@@ -31,35 +31,26 @@ void ConvertRowOf(const ImageLayout& layout, const PixelTable& table, const std:
 
 }  // namespace
 
-Span ChangedSpan(const std::uint8_t* now, const std::uint8_t* before, int count) {
-  auto word = [](const std::uint8_t* at) {
-    std::uint64_t value;
-    std::memcpy(&value, at, 8);
-    return value;
-  };
-  int first = 0, last = count;
-  while (first + 8 <= count && word(now + first) == word(before + first)) first += 8;
-  while (first < count && now[first] == before[first]) ++first;
-  if (first == count) return {count, count};
-  while (last - 8 > first && word(now + last - 8) == word(before + last - 8)) last -= 8;
-  while (now[last - 1] == before[last - 1]) --last;
-  return {first, last};
-}
-
-// Blocks of eight indices, or fewer at the end of a row.
-constexpr int kBlock = 8;
+// Blocks of 32 indices (fewer at the end of a row), compared eight at a
+// time with one branch a block: the whole window is compared every frame.
+constexpr int kBlock = 32;
 
 bool SameBlock(const std::uint8_t* now, const std::uint8_t* before, int count) {
   if (count < kBlock) return std::memcmp(now, before, std::size_t(count)) == 0;
-  std::uint64_t a, b;
-  std::memcpy(&a, now, kBlock);
-  std::memcpy(&b, before, kBlock);
-  return a == b;
+  std::uint64_t differ = 0;
+  for (int i = 0; i < kBlock; i += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, now + i, 8);
+    std::memcpy(&b, before + i, 8);
+    differ |= a ^ b;
+  }
+  return differ == 0;
 }
 
-void ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
-                       const std::uint8_t* shown, int count, std::uint8_t* out) {
+Span ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
+                       std::uint8_t* shown, int count, std::uint8_t* out) {
   const int bytes = layout.bitsPerPixel / 8;
+  Span converted{count, count};
   int first = 0;
   while (first < count) {
     if (SameBlock(indices + first, shown + first, std::min(kBlock, count - first))) {
@@ -70,8 +61,11 @@ void ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const
     while (last < count && !SameBlock(indices + last, shown + last, std::min(kBlock, count - last)))
       last = std::min(last + kBlock, count);
     ConvertRow(layout, table, indices + first, last - first, out + first * bytes);
+    std::memmove(shown + first, indices + first, static_cast<std::size_t>(last - first));
+    converted = {std::min(converted.first, first), last};
     first = last;
   }
+  return converted;
 }
 
 void FillIdentityTable(PixelTable& table) {

@@ -100,8 +100,9 @@ void Presenter::WaitForLastPut() {
 // An indexed image of one byte a pixel holds the indices themselves, so it is
 // its own record of what is shown; other images keep a copy of the indices.
 win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything) {
-  int width = area.right - area.left, bytes = layout_.bitsPerPixel / 8;
-  bool copyIndices = visual_.indexed && bytes == 1;
+  int width = area.right - area.left;
+  bool copyIndices = visual_.indexed && layout_.bitsPerPixel == 8;
+  WaitForLastPut();  // before the image changes
   win::RECT changed{width, image_->height, 0, 0};
   for (int y = 0; y < image_->height; ++y) {
     const std::uint8_t* row =
@@ -109,20 +110,14 @@ win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT
     std::uint8_t* out =
         reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
     std::uint8_t* shown = copyIndices ? out : shownPixels_.data() + static_cast<std::size_t>(y) * width;
-    if (!everything && std::memcmp(row, shown, width) == 0) continue;
-    Span span = everything ? Span{0, width} : ChangedSpan(row, shown, width);
-    if (changed.left >= changed.right) WaitForLastPut();  // before the image changes
-    int count = span.last - span.first;
-    if (!copyIndices) {
-      const std::uint8_t* indices = row + span.first;
-      std::uint8_t* pixels = out + span.first * bytes;
-      if (everything) {
-        ConvertRow(layout_, table_, indices, count, pixels);
-      } else {
-        ConvertRowChanges(layout_, table_, indices, shown + span.first, count, pixels);
-      }
+    Span span{0, width};
+    if (everything) {
+      if (!copyIndices) ConvertRow(layout_, table_, row, width, out);
+      std::memcpy(shown, row, width);
+    } else {
+      span = ConvertRowChanges(layout_, table_, row, shown, width, out);
+      if (span.first == span.last) continue;
     }
-    std::memcpy(shown + span.first, row + span.first, count);
     changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
                std::max<win::LONG>(changed.right, span.last), y + 1};
   }
