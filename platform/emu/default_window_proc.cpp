@@ -9,13 +9,12 @@
 namespace emu {
 namespace {
 
-// Class brushes 1..31 name system colours (COLOR_* + 1), which this platform
-// does not draw; such a class is not erased.
-bool IsDrawableBrush(win::HBRUSH brush) { return reinterpret_cast<win::UINT_PTR>(brush) > 31; }
-
+// The class brush must be a brush of the device: system colours (COLOR_* + 1)
+// are not offered, and a class without a brush is not erased.
 win::LRESULT EraseBackground(const Window& window, win::HDC dc) {
-  if (!dc || !IsDrawableBrush(window.windowClass.background)) return 0;
+  if (!dc || !window.windowClass.background) return 0;
   win::HGDIOBJ previous = win::SelectObject(dc, window.windowClass.background);
+  if (!previous) return 0;
   win::PatBlt(dc, 0, 0, window.rect.right - window.rect.left, window.rect.bottom - window.rect.top,
               win::PATCOPY);
   win::SelectObject(dc, previous);

@@ -59,6 +59,12 @@ ButtonMessages MessagesOf(MouseButton button) {
 
 }  // namespace
 
+void NoteKeyTaken(const win::MSG& msg) {
+  if (msg.wParam != win::VK_SHIFT) return;
+  if (msg.message == win::WM_KEYDOWN || msg.message == win::WM_SYSKEYDOWN) shiftDown = true;
+  if (msg.message == win::WM_KEYUP || msg.message == win::WM_SYSKEYUP) shiftDown = false;
+}
+
 bool ShiftIsDown() { return shiftDown; }
 
 win::WPARAM MouseKeyState() { return buttonsDown; }
@@ -70,7 +76,6 @@ void ResetInputState() {
 
 // Alt with a key, and Alt or F10 alone, make the system's key messages.
 void ReportKey(win::UINT virtualKey, bool down, bool alt, win::HWND target) {
-  if (virtualKey == win::VK_SHIFT) shiftDown = down;
   const Window* window = Receiver(target ? ToId(target) : ForegroundId());
   if (!window) return;
   bool system = alt || virtualKey == win::VK_MENU || virtualKey == win::VK_F10;

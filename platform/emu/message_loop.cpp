@@ -9,6 +9,7 @@
 #include "platform/emu/clock.h"
 #include "platform/emu/cursor.h"
 #include "platform/emu/display.h"
+#include "platform/emu/input_state.h"
 #include "platform/emu/painting.h"
 #include "platform/emu/presentation.h"
 #include "platform/emu/timers.h"
@@ -43,6 +44,7 @@ bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out) {
   PresentChanges();
   if (TakePosted(filter, remove, out)) return true;
   if (TakeInput(filter, remove, out)) {
+    if (remove) NoteKeyTaken(*out);
     if (remove && IsMouseMessage(out->message) && !CaptureWindow())
       win::SendMessageA(out->hwnd, win::WM_SETCURSOR, reinterpret_cast<win::WPARAM>(out->hwnd),
                         win::LPARAM(win::MAKELONG(win::HTCLIENT, win::WORD(out->message))));

@@ -35,6 +35,9 @@ std::string RegistryFilePath();
 RegistryHive LoadRegistry();  // a missing or unreadable file is an empty registry
 
 // Names compare without regard to case; paths without outer backslashes.
+std::string_view NormalRegistryPath(std::string_view path);
+RegistryKey& SetRegistryKey(RegistryHive& hive, std::string_view path);  // found or added
+void SetRegistryValue(RegistryHive& hive, std::string_view path, RegistryValue value);
 const RegistryKey* FindRegistryKey(const RegistryHive& hive, std::string_view path);
 const RegistryValue* FindRegistryValue(const RegistryKey& key, std::string_view name);
 bool RegistryKeyExists(const RegistryHive& hive, std::string_view path);  // also as a parent of one

@@ -1,5 +1,5 @@
-// Reading and writing the per-user registry file.
-#include <cstdio>
+// The registry file in the Windows directory, and lookups in a loaded hive.
+#include <algorithm>
 
 #include "platform/emu/atomic_file.h"
 #include "platform/emu/registry.h"
@@ -7,219 +7,28 @@
 #include "platform/emu/windows_directory.h"
 
 namespace emu {
-namespace {
 
-constexpr std::string_view kRoot = "HKEY_CURRENT_USER";
-constexpr std::string_view kHeader = "REGEDIT4";
-
-std::string_view NormalPath(std::string_view path) {
+std::string_view NormalRegistryPath(std::string_view path) {
   while (!path.empty() && path.front() == '\\') path.remove_prefix(1);
   while (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   return path;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+RegistryKey& SetRegistryKey(RegistryHive& hive, std::string_view path) {
+  path = NormalRegistryPath(path);
+  auto key = std::find_if(hive.begin(), hive.end(),
+                          [&](const RegistryKey& k) { return EqualsIgnoreCase(k.path, path); });
+  return key != hive.end() ? *key : hive.emplace_back(RegistryKey{std::string(path), {}});
 }
 
-bool ParseHexNumber(std::string_view text, unsigned long long limit, unsigned long long* out) {
-  if (text.empty() || text.size() > 16) return false;
-  unsigned long long value = 0;
-  for (char c : text) {
-    int digit = HexDigit(c);
-    if (digit < 0) return false;
-    value = value * 16 + unsigned(digit);
-  }
-  if (value > limit) return false;
-  *out = value;
-  return true;
-}
-
-// "text" with \\ and \" escapes; rest is left after the closing quote.
-bool ParseQuoted(std::string_view& rest, std::string* out) {
-  if (rest.empty() || rest.front() != '"') return false;
-  out->clear();
-  for (std::size_t i = 1; i < rest.size(); ++i) {
-    char c = rest[i];
-    if (c == '"') {
-      rest.remove_prefix(i + 1);
-      return true;
-    }
-    if (c == '\\' && i + 1 < rest.size()) c = rest[++i];
-    out->push_back(c);
-  }
-  return false;
-}
-
-bool ParseHexBytes(std::string_view text, std::vector<std::uint8_t>* out) {
-  out->clear();
-  while (!(text = Trim(text)).empty()) {
-    std::size_t comma = text.find(',');
-    unsigned long long byte = 0;
-    if (!ParseHexNumber(Trim(text.substr(0, comma)), 0xFF, &byte)) return false;
-    out->push_back(std::uint8_t(byte));
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
-  }
-  return true;
-}
-
-bool ParseData(std::string_view text, RegistryValue* value) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '"') {
-    std::string content;
-    if (!ParseQuoted(text, &content) || !Trim(text).empty()) return false;
-    value->type = win::REG_SZ;
-    value->data.assign(content.begin(), content.end());
-    value->data.push_back(0);
-    return true;
-  }
-  unsigned long long number = 0;
-  if (text.starts_with("dword:")) {
-    if (!ParseHexNumber(text.substr(6), 0xFFFFFFFFull, &number)) return false;
-    value->type = win::REG_DWORD;
-    value->data = {std::uint8_t(number), std::uint8_t(number >> 8), std::uint8_t(number >> 16),
-                   std::uint8_t(number >> 24)};
-    return true;
-  }
-  value->type = win::REG_BINARY;
-  if (text.starts_with("hex(")) {
-    std::size_t close = text.find("):");
-    if (close == std::string_view::npos || !ParseHexNumber(text.substr(4, close - 4), 0xFFFFFFFFull, &number))
-      return false;
-    value->type = win::DWORD(number);
-    text.remove_prefix(close + 1);
-  } else if (!text.starts_with("hex")) {
-    return false;
-  } else {
-    text.remove_prefix(3);
-  }
-  return text.starts_with(":") && ParseHexBytes(text.substr(1), &value->data);
-}
-
-bool ParseValueLine(std::string_view line, RegistryValue* value) {
-  if (line.starts_with("@")) {
-    value->name.clear();
-    line.remove_prefix(1);
-  } else if (!ParseQuoted(line, &value->name)) {
-    return false;
-  }
-  line = Trim(line);
-  return line.starts_with("=") && ParseData(line.substr(1), value);
-}
-
-// A section names a key under our one root; any other root is skipped.
-bool ParseSection(std::string_view line, std::string* path) {
-  std::string_view inner = Trim(line.substr(1, line.size() - 2));
-  if (!EqualsIgnoreCase(inner.substr(0, kRoot.size()), kRoot)) return false;
-  inner.remove_prefix(kRoot.size());
-  if (!inner.empty() && inner.front() != '\\') return false;
-  *path = std::string(NormalPath(inner));
-  return true;
-}
-
-RegistryKey& KeyFor(RegistryHive& hive, std::string_view path) {
-  for (RegistryKey& key : hive)
-    if (EqualsIgnoreCase(key.path, path)) return key;
-  hive.push_back(RegistryKey{std::string(path), {}});
-  return hive.back();
-}
-
-void SetValue(RegistryKey& key, RegistryValue value) {
-  for (RegistryValue& old : key.values)
-    if (EqualsIgnoreCase(old.name, value.name)) {
-      old = std::move(value);
-      return;
-    }
-  key.values.push_back(std::move(value));
-}
-
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
-  }
-  return out + "\"";
-}
-
-bool IsPlainText(const std::vector<std::uint8_t>& data) {
-  if (data.empty() || data.back() != 0) return false;
-  for (std::size_t i = 0; i + 1 < data.size(); ++i)
-    if (data[i] == 0 || data[i] == '\n' || data[i] == '\r') return false;
-  return true;
-}
-
-std::string FormatData(const RegistryValue& value) {
-  char buffer[16];
-  if (value.type == win::REG_DWORD && value.data.size() == 4) {
-    std::snprintf(buffer, sizeof buffer, "dword:%08x",
-                  unsigned(value.data[0] | value.data[1] << 8 | value.data[2] << 16 | value.data[3] << 24));
-    return buffer;
-  }
-  if (value.type == win::REG_SZ && IsPlainText(value.data))
-    return Quoted(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
-  std::string out = "hex";
-  if (value.type != win::REG_BINARY) {
-    std::snprintf(buffer, sizeof buffer, "(%x)", unsigned(value.type));
-    out += buffer;
-  }
-  out += ":";
-  for (std::size_t i = 0; i < value.data.size(); ++i) {
-    std::snprintf(buffer, sizeof buffer, "%s%02x", i ? "," : "", unsigned(value.data[i]));
-    out += buffer;
-  }
-  return out;
-}
-
-// Lines of the file; a value line ending in a backslash goes on in the next.
-std::vector<std::string> LogicalLines(std::string_view text) {
-  std::vector<std::string> lines;
-  bool continued = false;
-  while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    bool continues = !line.empty() && line.back() == '\\' && line.front() != '[';
-    if (continues) line.remove_suffix(1);
-    if (continued)
-      lines.back() += line;
-    else
-      lines.emplace_back(line);
-    continued = continues;
-  }
-  return lines;
-}
-
-}  // namespace
-
-RegistryHive ParseRegistry(std::string_view text) {
-  RegistryHive hive;
-  RegistryKey* current = nullptr;
-  for (const std::string& line : LogicalLines(text)) {
-    if (line.empty() || line.front() == ';') continue;
-    std::string path;
-    if (line.front() == '[' && line.back() == ']') {
-      current = ParseSection(line, &path) ? &KeyFor(hive, path) : nullptr;
-      continue;
-    }
-    RegistryValue value;
-    if (current && ParseValueLine(line, &value)) SetValue(*current, std::move(value));
-  }
-  return hive;
-}
-
-std::string FormatRegistry(const RegistryHive& hive) {
-  std::string out = std::string(kHeader) + "\n";
-  for (const RegistryKey& key : hive) {
-    out += "\n[" + std::string(kRoot) + (key.path.empty() ? "" : "\\") + key.path + "]\n";
-    for (const RegistryValue& value : key.values)
-      out += (value.name.empty() ? std::string("@") : Quoted(value.name)) + "=" + FormatData(value) + "\n";
-  }
-  return out;
+void SetRegistryValue(RegistryHive& hive, std::string_view path, RegistryValue value) {
+  RegistryKey& key = SetRegistryKey(hive, path);
+  auto old = std::find_if(key.values.begin(), key.values.end(),
+                          [&](const RegistryValue& v) { return EqualsIgnoreCase(v.name, value.name); });
+  if (old != key.values.end())
+    *old = std::move(value);
+  else
+    key.values.push_back(std::move(value));
 }
 
 std::string RegistryFilePath() {
@@ -235,7 +44,7 @@ RegistryHive LoadRegistry() {
 }
 
 const RegistryKey* FindRegistryKey(const RegistryHive& hive, std::string_view path) {
-  path = NormalPath(path);
+  path = NormalRegistryPath(path);
   for (const RegistryKey& key : hive)
     if (EqualsIgnoreCase(key.path, path)) return &key;
   return nullptr;
@@ -248,7 +57,7 @@ const RegistryValue* FindRegistryValue(const RegistryKey& key, std::string_view 
 }
 
 bool RegistryKeyExists(const RegistryHive& hive, std::string_view path) {
-  path = NormalPath(path);
+  path = NormalRegistryPath(path);
   if (path.empty()) return true;
   for (const RegistryKey& key : hive)
     if (EqualsIgnoreCase(key.path.substr(0, path.size()), path) &&
@@ -265,7 +74,7 @@ bool WriteRegistryValue(std::string_view keyPath, std::string_view valueName, wi
   RegistryValue value{std::string(valueName), type, std::vector<std::uint8_t>(data.begin(), data.end())};
   return ReplaceTextFile(RegistryFilePath(), [&](const std::optional<std::string>& current) {
     RegistryHive hive = current ? ParseRegistry(*current) : RegistryHive{};
-    SetValue(KeyFor(hive, NormalPath(keyPath)), value);
+    SetRegistryValue(hive, keyPath, value);
     return std::optional<std::string>(FormatRegistry(hive));
   });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/emu/components.h"
+#include "platform/emu/headless/headless_display.h"
 #include "platform/emu/input.h"
 #include "platform/emu/registry.h"
 #include "platform/emu/system_parameters.h"

@@ -11,8 +11,9 @@
 namespace emu {
 namespace {
 
-// Where the new window hangs: a child needs a parent (ours or foreign); a
-// popup made with a parent is owned by that parent's top-level window.
+// Where the new window hangs: a child needs a parent (ours, foreign or the
+// desktop); a popup made with a parent is owned by that parent's top-level
+// window.
 bool PlaceWindow(Window& window, win::HWND parent) {
   std::uint32_t parentId = ToId(parent) == kDesktopId ? 0 : ToId(parent);
   if (!(window.style & win::WS_CHILD)) {
@@ -22,13 +23,13 @@ bool PlaceWindow(Window& window, win::HWND parent) {
     window.owner = NativeAncestor(parentId);
     return true;
   }
-  if (!parentId) return false;
+  if (!parentId) return ToId(parent) == kDesktopId;  // the desktop's children are top-level windows
   window.parent = parentId;
   if (FindWindowRecord(parentId)) return true;
   win::RECT foreign{};
   if (!CurrentDisplay().ForeignWindowRect(parentId, &foreign)) return false;
   window.foreignParent = true;
-  window.foreignOrigin = {foreign.left, foreign.top};
+  window.foreignArea = foreign;
   return true;
 }
 

@@ -21,13 +21,6 @@ void DestroyEach(const std::vector<std::uint32_t>& ids) {
       win::DestroyWindow(ToHandle(id));
 }
 
-void LetGo(std::uint32_t id) {
-  KillTimersOf(id);
-  PurgeMessagesOf(id);
-  ForgetCapture(id);
-  ForgetForeground(id);
-}
-
 }  // namespace
 
 void ReportForeignWindowGone(std::uint32_t id) {
@@ -52,14 +45,16 @@ BOOL WINAPI DestroyWindow(HWND window) {
   record = emu::FindWindowRecord(id);
   bool wasShown = emu::IsShown(*record);
   RECT area = emu::VisibleScreenRect(*record);
-  record->style &= ~WS_VISIBLE;
-  emu::LetGo(id);
+  record->style &= ~WS_VISIBLE;  // hidden: it loses the capture and the activation
+  emu::ForgetCapture(id);
+  emu::ForgetForeground(id);
   SendMessageA(window, WM_DESTROY, 0, 0);
   emu::DestroyEach(emu::ChildrenOf(id));
   SendMessageA(window, WM_NCDESTROY, 0, 0);
 
   record = emu::FindWindowRecord(id);
-  emu::LetGo(id);  // what was set up again during the last messages
+  emu::KillTimersOf(id);
+  emu::PurgeMessagesOf(id);
   emu::DeleteWindowDCs(*record);
   if (record->hasNativeWindow) emu::CurrentDisplay().DestroyNativeWindow(id);
   emu::Window gone = std::move(*record);

@@ -29,7 +29,8 @@ BOOL WINAPI IsWindow(HWND window) {
 HWND WINAPI GetParent(HWND window) {
   const emu::Window* record = emu::FindWindowRecord(window);
   if (!record) return nullptr;
-  return emu::ToHandle((record->style & WS_CHILD) ? record->parent : record->owner);
+  if (record->style & WS_CHILD) return emu::ToHandle(record->parent);
+  return emu::ToHandle((record->style & WS_POPUP) ? record->owner : 0);  // only a popup names its owner
 }
 
 HWND WINAPI GetDesktopWindow() { return emu::ToHandle(emu::kDesktopId); }

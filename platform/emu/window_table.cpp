@@ -101,7 +101,7 @@ bool IsShown(const Window& window) {
 win::RECT ScreenRectOf(const Window& window) {
   win::POINT origin{0, 0};
   if (window.foreignParent) {
-    origin = window.foreignOrigin;
+    origin = {window.foreignArea.left, window.foreignArea.top};
   } else if (const Window* parent = IsNativeLevel(window) ? nullptr : FindWindowRecord(window.parent)) {
     win::RECT parentRect = ScreenRectOf(*parent);
     origin = {parentRect.left, parentRect.top};
@@ -111,14 +111,12 @@ win::RECT ScreenRectOf(const Window& window) {
 }
 
 win::RECT VisibleScreenRect(const Window& window) {
+  win::RECT own = ScreenRectOf(window);
+  if (const Window* parent = IsNativeLevel(window) ? nullptr : FindWindowRecord(window.parent))
+    return Intersect(own, VisibleScreenRect(*parent));
   ScreenSize screen = CurrentDisplay().Size();
-  win::RECT visible = Intersect(ScreenRectOf(window), {0, 0, screen.width, screen.height});
-  for (const Window* w = &window; !IsNativeLevel(*w);) {
-    w = FindWindowRecord(w->parent);
-    if (!w) break;
-    visible = Intersect(visible, ScreenRectOf(*w));
-  }
-  return visible;
+  win::RECT visible = Intersect(own, {0, 0, screen.width, screen.height});
+  return window.foreignParent ? Intersect(visible, window.foreignArea) : visible;
 }
 
 bool IsAbove(const Window& a, const Window& b) {

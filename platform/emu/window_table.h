@@ -21,7 +21,7 @@ struct Window {
   win::DWORD exStyle = 0;
   std::uint32_t parent = 0;  // WS_CHILD: the parent, ours or foreign
   bool foreignParent = false;
-  win::POINT foreignOrigin{};  // where the foreign parent's client area lies on the screen
+  win::RECT foreignArea{};     // where the foreign parent's client area lies on the screen
   std::uint32_t owner = 0;     // a popup made with a parent is owned by it
   win::RECT rect{};            // in the parent's client coordinates (the screen's for top-level)
   std::string title;

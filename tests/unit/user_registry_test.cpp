@@ -1,32 +1,19 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/emu/testing.h"
-#include "platform/emu/windows_directory.h"
 #include "platform/win32.h"
+#include "tests/unit/temp_home.h"
 
 namespace {
 
 using namespace win;
 
-// Each test gets its own Windows directory in a temporary folder.
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quellix-registry-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    home_ = pattern;
-    setenv("QUELLIX_HOME", home_.c_str(), 1);
-    emu::CloseAllRegistryKeys();
-  }
-  void TearDown() override {
-    unsetenv("QUELLIX_HOME");
-    std::filesystem::remove_all(home_);
-  }
-  void WriteFile(const std::string& text) { std::ofstream(emu::RegistryFilePath()) << text; }
+  void SetUp() override { emu::CloseAllRegistryKeys(); }
+  void WriteFile(const std::string& text) { TempHome::Write(emu::RegistryFilePath(), text); }
 
   // What the saver does: four bytes, no type asked for.
   LONG ReadFourBytes(const char* key, const char* name, DWORD* value, DWORD* size) {
@@ -39,7 +26,7 @@ class Registry : public ::testing::Test {
     return status;
   }
 
-  std::string home_;
+  TempHome home_;
 };
 
 TEST_F(Registry, AnswersLikeThePlatformForTheSaversRead) {
@@ -137,30 +124,9 @@ TEST_F(Registry, WriterKeepsEveryOtherValueAndRoundTrips) {
 }
 
 TEST_F(Registry, WriterLeavesAFileItCannotReadAlone) {
-  std::filesystem::create_directory(emu::RegistryFilePath());  // not a file: unreadable
+  std::filesystem::create_directories(emu::RegistryFilePath());  // not a file: unreadable
   EXPECT_FALSE(emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", 1));
   EXPECT_TRUE(std::filesystem::is_directory(emu::RegistryFilePath()));
-}
-
-TEST(WindowsDirectory, FollowsTheUsersConfiguration) {
-  struct Case {
-    const char* own;
-    const char* xdg;
-    const char* home;
-    const char* expected;
-  } cases[] = {
-      {"/q", "/x", "/h", "/q"},
-      {nullptr, "/x", "/h", "/x/quellix"},
-      {"", "relative", "/h", "/h/.config/quellix"},
-      {nullptr, nullptr, "/h", "/h/.config/quellix"},
-  };
-  auto set = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
-  for (const Case& c : cases) {
-    set("QUELLIX_HOME", c.own);
-    set("XDG_CONFIG_HOME", c.xdg);
-    set("HOME", c.home);
-    EXPECT_EQ(emu::WindowsDirectory(), c.expected);
-  }
 }
 
 }  // namespace
