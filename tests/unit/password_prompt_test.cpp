@@ -1,7 +1,8 @@
+#include "platform/components/password_prompt.h"
+
 #include <filesystem>
 #include <optional>
 
-#include "platform/components/password_prompt.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/window_table.h"
 #include "tests/unit/password_fixture.h"
