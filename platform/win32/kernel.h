@@ -58,4 +58,11 @@ constexpr UINT SPI_SCREENSAVERRUNNING = 97;
 constexpr UINT SPI_GETSCREENSAVERRUNNING = 114;
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
+// The guard around a whole mode (our own addition to the subset): when a fatal
+// fault escapes, the platform calls onFault, puts the display back as it found
+// it and ends the process with FAULT_EXIT_CODE. A null onFault removes the guard.
+using FAULTHANDLER = void (*)();
+constexpr int FAULT_EXIT_CODE = 3;
+void SetFaultGuard(FAULTHANDLER onFault);
+
 }  // namespace win
