@@ -48,7 +48,7 @@ const std::string kMismatch =
 const std::string kWrongOld =
     "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.";
 
-class PasswordChange : public PasswordWorld {
+class ChangePasswordDialog : public PasswordWorld {
  protected:
   void TearDown() override { components::UseChangePasswordView(nullptr); }
 
@@ -71,7 +71,7 @@ class PasswordChange : public PasswordWorld {
   }
 };
 
-TEST_F(PasswordChange, TheFirstPasswordNeedsAnEmptyOldOne) {
+TEST_F(ChangePasswordDialog, TheFirstPasswordNeedsAnEmptyOldOne) {
   ScriptedView view({{"", "first", "first"}});
   EXPECT_EQ(Change(view), 0u);
   EXPECT_TRUE(view.told.empty());
@@ -80,17 +80,21 @@ TEST_F(PasswordChange, TheFirstPasswordNeedsAnEmptyOldOne) {
   EXPECT_FALSE(Matches(""));
 }
 
-TEST_F(PasswordChange, AMismatchOrAWrongOldPasswordIsToldAndTriedAgain) {
+TEST_F(ChangePasswordDialog, AMismatchOrAWrongOldPasswordIsToldAndTriedAgain) {
   SetPassword("old");
-  ScriptedView view({{"old", "new", "neW"}, {"wrong", "new", "new"}, {"old", "new", "new"}});
+  ScriptedView view(
+      {{"old", "new", "neW"}, {"wrong", "new", "new"}, {"old", "n\xE9w!", "n\xE9w!"}, {"old", "new", "new"}});
   EXPECT_EQ(Change(view), 0u);
-  EXPECT_EQ(view.told, (std::vector<std::string>{kMismatch, kWrongOld}));
-  EXPECT_EQ(view.shown, 3);
+  ASSERT_EQ(view.told.size(), 3u);
+  EXPECT_EQ(view.told[0], kMismatch);
+  EXPECT_EQ(view.told[1], kWrongOld);
+  EXPECT_NE(view.told[2].find("only letters, digits and spaces"), std::string::npos) << view.told[2];
+  EXPECT_EQ(view.shown, 4);
   EXPECT_TRUE(Matches("new"));
   EXPECT_FALSE(Matches("old"));
 }
 
-TEST_F(PasswordChange, CancellingKeepsTheOldPassword) {
+TEST_F(ChangePasswordDialog, CancellingKeepsTheOldPassword) {
   SetPassword("old");
   ScriptedView view({{"wrong", "new", "new"}});
   EXPECT_NE(Change(view), 0u);
@@ -99,7 +103,7 @@ TEST_F(PasswordChange, CancellingKeepsTheOldPassword) {
   EXPECT_TRUE(Matches("old"));
 }
 
-TEST_F(PasswordChange, OnlyTheScreenSaverProviderIsServed) {
+TEST_F(ChangePasswordDialog, OnlyTheScreenSaverProviderIsServed) {
   ScriptedView other({{"", "x", "x"}});
   EXPECT_NE(Change(other, "MAIL"), 0u);
   EXPECT_NE(Change(other, nullptr), 0u);
@@ -111,7 +115,7 @@ TEST_F(PasswordChange, OnlyTheScreenSaverProviderIsServed) {
   EXPECT_TRUE(Matches("x"));
 }
 
-TEST_F(PasswordChange, ThePromptIsBuiltInToo) {
+TEST_F(ChangePasswordDialog, ThePromptIsBuiltInToo) {
   HMODULE module = LoadLibraryA("PASSWORD.CPL");
   ASSERT_NE(module, nullptr);
   EXPECT_NE(GetProcAddress(module, "VerifyScreenSavePwd"), nullptr);
