@@ -2,7 +2,7 @@
 // virtual clock: a key brings the prompt while the picture keeps moving, a
 // wrong password leaves the saver running, a key within 200 ms of the end of
 // a prompt brings none, a later one does, and the right password ends it.
-#include <array>
+#include <cstdint>
 
 #include "platform/components/builtin_components.h"
 #include "platform/components/prompt_view.h"
@@ -28,18 +28,6 @@ class PasswordSaver : public PasswordWorld {
   }
 };
 
-std::array<PALETTEENTRY, 256> SystemColors() {
-  std::array<PALETTEENTRY, 256> colors{};
-  GetSystemPaletteEntries(GetDC(hostState.saverWindow), 0, 256, colors.data());
-  return colors;
-}
-
-bool SameColors(const std::array<PALETTEENTRY, 256>& a, const std::array<PALETTEENTRY, 256>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].peRed != b[i].peRed || a[i].peGreen != b[i].peGreen || a[i].peBlue != b[i].peBlue) return false;
-  return true;
-}
-
 bool PromptTitleShown() {
   constexpr int left = (kScreenWidth - components::kPromptWidth) / 2;
   constexpr int top = (kScreenHeight - components::kPromptHeight) / 2;
@@ -53,7 +41,7 @@ TEST_F(PasswordSaver, AWrongPasswordKeepsItRunningAndTheRightOneEndsIt) {
   SetPassword("pw");
   Step step = Step::firstKey;
   DWORD since = 0;
-  std::array<PALETTEENTRY, 256> colorsAtPrompt{};
+  std::uint64_t paletteAtPrompt = 0;
   int result = -1;
   {
     LoopScript script([&](int) {
@@ -66,9 +54,9 @@ TEST_F(PasswordSaver, AWrongPasswordKeepsItRunningAndTheRightOneEndsIt) {
         case Step::prompting:
           if (!promptActive) break;
           if (!since) {
-            since = now, colorsAtPrompt = SystemColors();
+            since = now, paletteAtPrompt = gdi::PaletteGeneration();
           } else if (now - since >= 200) {
-            EXPECT_FALSE(SameColors(colorsAtPrompt, SystemColors())) << "the picture stood still";
+            EXPECT_NE(gdi::PaletteGeneration(), paletteAtPrompt) << "the picture stood still";
             EXPECT_TRUE(PromptTitleShown());
             TypeKeys("wrong");
             emu::InjectKey(VK_RETURN);
