@@ -33,6 +33,7 @@ class GtkChangePasswordView : public ChangePasswordView {
     gtk_dialog_set_default_response(GTK_DIALOG(dialog_), GTK_RESPONSE_OK);
     gtk_window_set_resizable(GTK_WINDOW(dialog_), FALSE);
     gtk_window_set_keep_above(GTK_WINDOW(dialog_), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog_), GTK_WIN_POS_CENTER);
     GtkWidget* grid = gtk_grid_new();
     gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
     gtk_grid_set_column_spacing(GTK_GRID(grid), 12);
