@@ -9,6 +9,7 @@
 #include "platform/emu/clock.h"
 #include "platform/emu/cursor.h"
 #include "platform/emu/display.h"
+#include "platform/emu/event_source.h"
 #include "platform/emu/input_state.h"
 #include "platform/emu/painting.h"
 #include "platform/emu/presentation.h"
@@ -41,6 +42,7 @@ std::optional<win::DWORD> Sooner(std::optional<win::DWORD> a, std::optional<win:
 
 bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out) {
   CurrentDisplay().PumpEvents();
+  PumpEventSource();
   PresentChanges();
   if (TakePosted(filter, remove, out)) return true;
   if (TakeInput(filter, remove, out)) {
@@ -65,9 +67,9 @@ bool WaitForMessages(const MessageFilter& filter) {
     return true;
   }
   std::optional<win::DWORD> wake = Sooner(timer, PresentationDelay());
-  if (fd < 0 && !wake) return Stall();
+  if (fd < 0 && !wake && !HasEventSource()) return Stall();
   int timeout = wake ? int(std::min<win::DWORD>(*wake, 0x7FFFFFFF)) : -1;
-  if (poll(fd >= 0 ? &events : nullptr, fd >= 0 ? 1 : 0, timeout) < 0 && errno != EINTR) return Stall();
+  if (PollEvents(fd >= 0 ? &events : nullptr, fd >= 0 ? 1 : 0, timeout) < 0 && errno != EINTR) return Stall();
   return true;
 }
 

@@ -3,6 +3,7 @@
 // destroys it as usual (WM_DESTROY, WM_NCDESTROY).
 #include <algorithm>
 
+#include "platform/emu/dialog_manager.h"
 #include "platform/emu/display.h"
 #include "platform/emu/painting.h"
 #include "platform/emu/presentation.h"
@@ -34,7 +35,7 @@ bool PlaceWindow(Window& window, win::HWND parent) {
 }
 
 void MakeNativeWindow(Window& window) {
-  if (!IsNativeLevel(window)) return;
+  if (!IsNativeLevel(window) || IsDialogWindow(window)) return;
   NativeWindowSpec spec{window.id,
                         window.foreignParent ? window.parent : 0,
                         ScreenRectOf(window),
