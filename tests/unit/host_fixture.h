@@ -56,3 +56,13 @@ inline void AddTestVerifier(bool withFunction = true) {
 }
 
 inline constexpr char kVerifierName[] = "PASSWORD.CPL";
+
+// The world and the host's values as a new process finds them, the clock at
+// startTick, the password switched off.
+inline void StartNewGateProcess(win::DWORD startTick) {
+  emu::ResetWorld();
+  emu::UseVirtualClock(startTick);
+  ResetGateValues();
+  prompt = {};
+  SetPasswordSwitch(0);
+}

@@ -9,11 +9,7 @@
 class GateWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    emu::ResetWorld();
-    emu::UseVirtualClock(50000);
-    ResetGateValues();
-    prompt = {};
-    SetPasswordSwitch(0);
+    StartNewGateProcess(50000);
     AddTestVerifier();
   }
 

@@ -20,6 +20,11 @@ inline void ResetSaverValues() {
   paletteReady = 0;
 }
 
+inline void StartNewSaverProcess(win::DWORD startTick = 5000) {
+  StartNewGateProcess(startTick);
+  ResetSaverValues();
+}
+
 // Calls step every periodMs from a hidden window's timer, with the turn's
 // number, until step returns false or the object goes.
 class LoopScript {

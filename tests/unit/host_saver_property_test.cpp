@@ -89,9 +89,7 @@ TEST(SaverProperty, APasswordProtectedSaverClosesOnlyAfterAnAcceptedVerification
   int totalPrompts = 0;
   for (unsigned seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    emu::ResetWorld();
-    emu::UseVirtualClock(seed * 7919u);
-    ResetSaverValues();
+    StartNewSaverProcess(seed * 7919u);
     SetPasswordSwitch(1);
     emu::AddComponent(kVerifierName, {emu::Export("VerifyScreenSavePwd", &RandomVerifier)});
     emu::SetCursorPosition(320, 240);

@@ -23,12 +23,8 @@ std::string Title(HWND window) {
 class SaverWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    emu::ResetWorld();
-    emu::UseVirtualClock(5000);
+    StartNewSaverProcess();
     emu::SetScreenSize(800, 600);
-    ResetSaverValues();
-    prompt = {};
-    SetPasswordSwitch(0);
     AddTestVerifier();
   }
 

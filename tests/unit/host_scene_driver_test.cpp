@@ -27,10 +27,7 @@ bool SamePoints(const std::vector<POINT>& a, const std::vector<POINT>& b) {
 class SceneDriverTest : public testing::Test {
  protected:
   void SetUp() override {
-    emu::ResetWorld();
-    emu::UseVirtualClock(5000);
-    ResetSaverValues();
-    SetPasswordSwitch(0);
+    StartNewSaverProcess();
     baseObjects = gdi::LiveObjectCount();
     WNDCLASSA driverClass{};
     driverClass.style = CS_OWNDC;
