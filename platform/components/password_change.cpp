@@ -82,7 +82,11 @@ DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND /*owner*/, DWORD, DWORD) {
   char title[64] = {};
   LoadStringA(nullptr, kTitleText, title, sizeof title);
   std::unique_ptr<ChangePasswordView> view = OpenGtkChangePasswordView(title);
-  return view ? ChangeWith(*view) : kNotChanged;
+  if (!view) {
+    std::fputs("quellix: no display for the change-password dialog\n", stderr);
+    return kNotChanged;
+  }
+  return ChangeWith(*view);
 }
 
 }  // namespace components

@@ -2,9 +2,12 @@
 // entry, as the platform's start-up does, and makes its result the exit code.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/entry.h"
+#include "platform/components/builtin_components.h"
+#include "platform/components/password_switch.h"
 #include "platform/emu/components.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
 
@@ -31,11 +34,13 @@ bool ShowsASaverWindow(const char* tail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::string tail = CommandTail(argc, argv);
   if (ShowsASaverWindow(tail.c_str())) {
     std::fputs("quellix: no display available\n", stderr);
     return 1;
   }
+  components::RegisterBuiltinComponents();
   emu::gtk::UseGtkDialogs();
   return HostEntry(emu::ProgramModule(), tail.c_str());
 }
