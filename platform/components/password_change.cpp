@@ -83,7 +83,7 @@ DWORD WINAPI PwdChangePasswordA(LPCSTR provider, HWND /*owner*/, DWORD, DWORD) {
   LoadStringA(nullptr, kTitleText, title, sizeof title);
   std::unique_ptr<ChangePasswordView> view = OpenGtkChangePasswordView(title);
   if (!view) {
-    std::fputs("quellix: no display for the change-password dialog\n", stderr);
+    std::fputs("quellix: no display available\n", stderr);
     return kNotChanged;
   }
   return ChangeWith(*view);
