@@ -2,18 +2,20 @@
 # Both install what they need first (tools/install-deps.sh).
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
 BENCH := build/bench
 
-.PHONY: help deps build build-asan test run bench clean
+.PHONY: help deps build build-asan test run bench install clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
 	@echo "make test   build and run the whole test suite, also under sanitizers"
 	@echo "make build  build the native programs into $(RELEASE)"
 	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH))"
+	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, the xscreensaver entry"
 	@echo "make clean  remove the build folders"
 
 deps:
@@ -50,6 +52,9 @@ bench: deps $(BENCH)/build.ninja
 
 run: build
 	@tools/run-saver.sh $(RELEASE)
+
+install: build
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
 	rm -rf build
