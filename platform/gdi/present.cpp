@@ -29,8 +29,8 @@ void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]) {
 }
 
 // Eight indices a load, each taken out of the word by a shift instead of a
-// load of its own: the lookups then run at about one pixel per cycle.
-// Unrolled by hand also where the build optimises less (-O2, as the programs are built).
+// load of its own: the lookups then run at about one pixel per cycle. The
+// pragma unrolls the loop also at -O2, as the programs are built.
 void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t table[256],
                  std::uint32_t* out) {
   std::size_t i = 0;

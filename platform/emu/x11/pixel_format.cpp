@@ -60,8 +60,9 @@ Span ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const
     int last = std::min(first + kBlock, count);  // on over the changed blocks that follow
     while (last < count && !SameBlock(indices + last, shown + last, std::min(kBlock, count - last)))
       last = std::min(last + kBlock, count);
-    ConvertRow(layout, table, indices + first, last - first, out + first * bytes);
-    std::memmove(shown + first, indices + first, static_cast<std::size_t>(last - first));
+    // An image of indices is its own record: copying them is the conversion.
+    if (out != shown) ConvertRow(layout, table, indices + first, last - first, out + first * bytes);
+    std::memcpy(shown + first, indices + first, static_cast<std::size_t>(last - first));
     converted = {std::min(converted.first, first), last};
     first = last;
   }

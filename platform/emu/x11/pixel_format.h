@@ -32,7 +32,7 @@ void ConvertRow(const ImageLayout& layout, const PixelTable& table, const std::u
 // shown, whose indices then go into shown (out still holds the pixels of the
 // others): drawing changes a few parts of each row it crosses, not the whole
 // row between them. Returns the part converted, empty when nothing changed.
-// shown may be out itself, for an image of indices.
+// shown may be out itself, for an image of indices (the table then the identity).
 Span ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
                        std::uint8_t* shown, int count, std::uint8_t* out);
 
