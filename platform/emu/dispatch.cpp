@@ -1,5 +1,6 @@
 // SendMessageA calls the window procedure directly, on this thread, so calls
 // nest: a procedure may send, or run a message loop, while it is called.
+#include "platform/emu/dispatch_testing.h"
 #include "platform/emu/input_state.h"
 #include "platform/emu/message_queue.h"
 #include "platform/emu/timers.h"
@@ -37,6 +38,7 @@ LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
+  emu::DispatchHookScope hooked(*msg);
   if (msg->message == WM_TIMER && msg->lParam) {
     auto callback = reinterpret_cast<TIMERPROC>(msg->lParam);
     if (emu::TimerHasCallback(msg->hwnd, msg->wParam, callback))

@@ -5,6 +5,7 @@
 
 #include "platform/emu/clock.h"
 #include "platform/emu/dialog_view.h"
+#include "platform/emu/dispatch_testing.h"
 #include "platform/emu/file_testing.h"
 #include "platform/emu/user_testing.h"
 #include "platform/gdi/device.h"

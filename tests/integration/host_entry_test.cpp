@@ -18,25 +18,13 @@ namespace {
 constexpr std::uint32_t kParent = 0x5000;
 const HWND kParentHandle = reinterpret_cast<HWND>(UINT_PTR(kParent));
 
-struct ChangeCall {
-  std::string key;
-  HWND owner;
-};
-std::vector<ChangeCall> changeCalls;
-
-DWORD WINAPI TestPwdChangePasswordA(LPCSTR key, HWND owner, DWORD, DWORD) {
-  changeCalls.push_back({key, owner});
-  return 0;
-}
-
 }  // namespace
 
 class HostEntryTest : public testing::Test {
  protected:
   void SetUp() override {
     StartNewSaverProcess();
-    changeCalls.clear();
-    emu::AddComponent("MPR.DLL", {emu::Export("PwdChangePasswordA", &TestPwdChangePasswordA)});
+    AddTestPasswordChange();
     emu::AddForeignWindow(kParent, RECT{50, 50, 210, 170});
   }
 
@@ -115,11 +103,11 @@ TEST_F(HostEntryTest, ChangingThePasswordReturnsZeroWithTheGivenWindowOrTheForeg
                         {"/a 12345", kParentHandle}, {"/a 0", kParentHandle}, {"/a:24576", kParentHandle}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
-    changeCalls.clear();
+    passwordChangeCalls.clear();
     EXPECT_EQ(HostEntry(emu::ProgramModule(), c.tail), 0);
-    ASSERT_EQ(changeCalls.size(), 1u);
-    EXPECT_EQ(changeCalls[0].key, "SCRSAVE");
-    EXPECT_EQ(changeCalls[0].owner, c.owner);
+    ASSERT_EQ(passwordChangeCalls.size(), 1u);
+    EXPECT_EQ(passwordChangeCalls[0].registryKey, "SCRSAVE");
+    EXPECT_EQ(passwordChangeCalls[0].owner, c.owner);
     EXPECT_EQ(emu::ComponentLoadCount("MPR.DLL"), 0);
   }
   emu::ResetComponents();
@@ -131,7 +119,7 @@ TEST_F(HostEntryTest, AnythingButAModeLetterReturnsMinusOneAndShowsNothing) {
     SCOPED_TRACE(tail);
     EXPECT_EQ(Enter(tail), -1);
     EXPECT_FALSE(madeSaver);
-    EXPECT_TRUE(changeCalls.empty());
+    EXPECT_TRUE(passwordChangeCalls.empty());
   }
 }
 

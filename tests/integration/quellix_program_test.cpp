@@ -45,6 +45,8 @@ Outcome RunQuellix(std::vector<std::string> arguments) {
 }  // namespace
 
 TEST(QuellixProgram, WithoutADisplayTheModesThatShowAWindowSaySoAndFail) {
+  unsetenv("DISPLAY");  // also where the tests run on a desktop
+  unsetenv("WAYLAND_DISPLAY");
   const std::vector<std::vector<std::string>> commands = {{},          {"/s"}, {"-S"}, {"/p", "20480"},
                                                           {"/l20480"}, {"/c"}};
   for (const auto& command : commands) {

@@ -57,6 +57,26 @@ inline void AddTestVerifier(bool withFunction = true) {
 
 inline constexpr char kVerifierName[] = "PASSWORD.CPL";
 
+// A change-password component that records what it is asked.
+struct PasswordChangeCall {
+  std::string registryKey;
+  win::HWND owner;
+  win::DWORD reserved1, reserved2;
+};
+
+inline std::vector<PasswordChangeCall> passwordChangeCalls;
+
+inline win::DWORD WINAPI RecordPasswordChange(win::LPCSTR registryKey, win::HWND owner, win::DWORD reserved1,
+                                              win::DWORD reserved2) {
+  passwordChangeCalls.push_back({registryKey, owner, reserved1, reserved2});
+  return 0;
+}
+
+inline void AddTestPasswordChange() {
+  passwordChangeCalls.clear();
+  emu::AddComponent("MPR.DLL", {emu::Export("PwdChangePasswordA", &RecordPasswordChange)});
+}
+
 // The world and the host's values as a new process finds them, the clock at
 // startTick, the password switched off.
 inline void StartNewGateProcess(win::DWORD startTick) {

@@ -194,25 +194,18 @@ TEST_F(PasswordGateTest, ThePromptKeepsItsCursorARefusalHidesItAgainAndMovesTheR
 
 TEST(PasswordChange, CallsTheChangeDialogOnceForTheScreenSaverAndFreesTheLibrary) {
   emu::ResetWorld();
-  static std::vector<std::pair<std::string, HWND>> calls;
-  calls.clear();
-  auto change = +[](LPCSTR key, HWND owner, DWORD reserved1, DWORD reserved2) -> DWORD {
-    EXPECT_EQ(reserved1, 0u);
-    EXPECT_EQ(reserved2, 0u);
-    calls.emplace_back(key, owner);
-    return 0;
-  };
-  emu::AddComponent("MPR.DLL",
-                    {emu::Export("PwdChangePasswordA", static_cast<PwdChangePasswordProc>(change))});
+  AddTestPasswordChange();
   HWND owner = reinterpret_cast<HWND>(UINT_PTR(0x1234));
   CallPasswordChange(owner);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].first, "SCRSAVE");
-  EXPECT_EQ(calls[0].second, owner);
+  ASSERT_EQ(passwordChangeCalls.size(), 1u);
+  EXPECT_EQ(passwordChangeCalls[0].registryKey, "SCRSAVE");
+  EXPECT_EQ(passwordChangeCalls[0].owner, owner);
+  EXPECT_EQ(passwordChangeCalls[0].reserved1, 0u);
+  EXPECT_EQ(passwordChangeCalls[0].reserved2, 0u);
   EXPECT_EQ(emu::ComponentLoadCount("MPR.DLL"), 0);
 
   emu::AddComponent("MPR.DLL", {});
   CallPasswordChange(owner);
-  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(passwordChangeCalls.size(), 1u);
   EXPECT_EQ(emu::ComponentLoadCount("MPR.DLL"), 0) << "freed also without the function";
 }

@@ -27,7 +27,7 @@ bool StartGtk() {
     g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", false, nullptr);
     return true;
   }();
-  if (!started) std::fputs("quellix: no display available for the dialog\n", stderr);
+  if (!started) std::fputs("quellix: no display available\n", stderr);
   return started;
 }
 

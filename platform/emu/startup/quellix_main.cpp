@@ -6,6 +6,7 @@
 
 #include "host/entry.h"
 #include "platform/emu/components.h"
+#include "platform/emu/gtk/gtk_dialogs.h"
 
 namespace {
 
@@ -20,19 +21,21 @@ std::string CommandTail(int argc, char** argv) {
   return tail;
 }
 
-// No display back end is built in yet: only the modes that show nothing can run.
-bool ShowsAWindow(const char* tail) {
+// No display back end is built in yet for the saver's own windows; the setup
+// dialog (c, or no mode) shows on the desktop through GTK.
+bool ShowsASaverWindow(const char* tail) {
   tail += std::strspn(tail, " -/");
-  return *tail == '\0' || std::strchr("sSpPlLcC", *tail) != nullptr;
+  return *tail != '\0' && std::strchr("sSpPlL", *tail) != nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string tail = CommandTail(argc, argv);
-  if (ShowsAWindow(tail.c_str())) {
+  if (ShowsASaverWindow(tail.c_str())) {
     std::fputs("quellix: no display available\n", stderr);
     return 1;
   }
+  emu::gtk::UseGtkDialogs();
   return HostEntry(emu::ProgramModule(), tail.c_str());
 }

@@ -136,14 +136,15 @@ std::optional<int> WaitForExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-DialogSession::DialogSession(const TempHome& home) {
+DialogSession::DialogSession(const TempHome& home, const std::vector<std::string>& arguments) {
   server_ = StartServer(&name_);
   if (name_.empty()) return;
   display_ = XOpenDisplay(name_.c_str());
   environment_ = {"DISPLAY=" + name_, "QUELLIX_HOME=" + home.home().string(), "NO_AT_BRIDGE=1",
                   "GDK_BACKEND=x11"};
-  program_ = Spawn({QUELLIX_DIALOG_PROGRAM, QUELLIX_DIALOG_ARGUMENT}, environment_,
-                   (home.root() / "program-errors.txt").string());
+  std::vector<std::string> command = {QUELLIX_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  program_ = Spawn(command, environment_, (home.root() / "program-errors.txt").string());
 }
 
 DialogSession::~DialogSession() {

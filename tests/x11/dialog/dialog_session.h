@@ -37,8 +37,9 @@ struct Drawing {
 
 class DialogSession {
  public:
-  // Starts the server and the program; the program finds home's profile.
-  explicit DialogSession(const TempHome& home);
+  // Starts the server and quellix with the arguments; the program finds
+  // home's profile.
+  explicit DialogSession(const TempHome& home, const std::vector<std::string>& arguments = {"/c"});
   ~DialogSession();
   DialogSession(const DialogSession&) = delete;
   DialogSession& operator=(const DialogSession&) = delete;

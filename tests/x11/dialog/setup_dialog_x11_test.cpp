@@ -1,5 +1,6 @@
-// The setup dialog as a user meets it on a desktop: a real window on an X
-// server, typed into and clicked with xdotool.
+// The setup dialog as a user meets it on a desktop, from "quellix /c" or
+// "quellix" alone: a real window on an X server, typed into and clicked with
+// xdotool.
 #include <gtest/gtest.h>
 
 #include "tests/x11/dialog/dialog_session.h"
@@ -54,7 +55,7 @@ TEST(SetupDialogOnX11, EscapeSavesNothing) {
   TempHome home;
   const std::string stored = "; mine\n[Screen Saver.Quellix]\nVertices=50\n";
   TempHome::Write(ProfileOf(home), stored);
-  DialogSession session(home);
+  DialogSession session(home, {});  // no mode: the dialog as well
   ASSERT_NE(session.WaitForDialog(), 0u);
   session.Type({"alt+p", "Tab", "space", "Escape"});
   EXPECT_EQ(session.WaitForExit(), 0);
@@ -74,10 +75,10 @@ TEST(SetupDialogWithoutDisplay, ReportsThatNoneIsAvailable) {
   TempHome home;
   std::string errors = (home.root() / "errors.txt").string();
   pid_t program =
-      dialogtest::Spawn({QUELLIX_DIALOG_PROGRAM, QUELLIX_DIALOG_ARGUMENT},
+      dialogtest::Spawn({QUELLIX_PROGRAM, "/c"},
                         {"DISPLAY=", "WAYLAND_DISPLAY=", "QUELLIX_HOME=" + home.home().string()}, errors);
   EXPECT_EQ(dialogtest::WaitForExit(program), 255);  // -1
-  EXPECT_NE(TempHome::Read(errors).find("no display available"), std::string::npos);
+  EXPECT_EQ(TempHome::Read(errors), "quellix: no display available\n");
   EXPECT_FALSE(std::filesystem::exists(ProfileOf(home)));
 }
 

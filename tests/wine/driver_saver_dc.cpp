@@ -1,0 +1,152 @@
+// The saver window's drawing context: the palette device's, shown in the
+// window through the system palette, so that palette changes reach a display
+// without a palette. Every other context measures like the platform's.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/device.h"
+#include "platform/win32.h"
+#include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
+
+namespace {
+
+using testwindows::kPatience;
+using testwindows::MakeWindow;
+
+constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kBlue = 0x0000FF;
+
+// A palette of animated entries, all of one colour.
+win::HPALETTE AnimatedPalette(int entries, std::uint32_t rgb) {
+  std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + (entries - 1) * sizeof(win::PALETTEENTRY));
+  auto* palette = reinterpret_cast<win::LOGPALETTE*>(block.data());
+  palette->palVersion = 0x300;
+  palette->palNumEntries = static_cast<win::WORD>(entries);
+  for (int i = 0; i < entries; ++i) {
+    palette->palPalEntry[i] = {win::BYTE(rgb >> 16), win::BYTE(rgb >> 8), win::BYTE(rgb), win::PC_RESERVED};
+  }
+  return win::CreatePalette(palette);
+}
+
+class SaverDC : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    testwindows::RegisterTestClass("WindowsScreenSaverClass", win::BLACK_BRUSH);
+    testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);
+  }
+
+  void SetUp() override {
+    objectsBefore = gdi::LiveObjectCount();
+    window = MakeWindow("WindowsScreenSaverClass", kWidth, kHeight);
+    ASSERT_NE(window, nullptr);
+    dc = win::GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    palette = AnimatedPalette(235, kRed);
+    previousPalette = win::SelectPalette(dc, palette, win::FALSE);
+    win::RealizePalette(dc);
+    brush = win::CreateSolidBrush(win::PALETTEINDEX(0));
+    previousBrush = win::SelectObject(dc, brush);
+  }
+
+  void TearDown() override {
+    win::SelectObject(dc, previousBrush);
+    win::DeleteObject(brush);
+    win::SelectPalette(dc, previousPalette, win::FALSE);
+    win::DeleteObject(palette);
+    win::ReleaseDC(window, dc);
+    win::DestroyWindow(window);
+    EXPECT_EQ(gdi::LiveObjectCount(), objectsBefore);  // the saver's context went with its window
+  }
+
+  std::uint32_t ShownPixel(int x, int y) {
+    const win::RECT client = wintest::ClientAreaOnScreen(window);
+    return wintest::ReadScreen({client.left + x, client.top + y, client.left + x + 1, client.top + y + 1})
+        .at(0);
+  }
+
+  bool WaitUntilShown(int x, int y, std::uint32_t rgb) {
+    return wintest::PumpUntil([&] { return ShownPixel(x, y) == rgb; }, kPatience);
+  }
+
+  // An odd width: rows of the surface are not those of a device-independent bitmap.
+  static constexpr int kWidth = 157, kHeight = 101;
+  int objectsBefore = 0;
+  win::HWND window = nullptr;
+  win::HDC dc = nullptr;
+  win::HPALETTE palette = nullptr, previousPalette = nullptr;
+  win::HBRUSH brush = nullptr;
+  win::HGDIOBJ previousBrush = nullptr;
+};
+
+TEST_F(SaverDC, IsThePaletteDevicesOwnContextOfTheClientSize) {
+  EXPECT_NE(win::GetDeviceCaps(dc, win::RASTERCAPS) & win::RC_PALETTE, 0);
+  EXPECT_EQ(win::GetDeviceCaps(dc, win::SIZEPALETTE), 256);
+  EXPECT_EQ(win::GetDeviceCaps(dc, win::HORZRES), kWidth);
+  EXPECT_EQ(win::GetDeviceCaps(dc, win::VERTRES), kHeight);
+  EXPECT_EQ(win::ReleaseDC(window, dc), 1);
+  EXPECT_EQ(win::GetDC(window), dc);  // the same context, with its palette still selected
+}
+
+TEST_F(SaverDC, OtherContextsMeasureTheScreenAsThePlatformDoes) {
+  for (win::HWND other : {win::GetDesktopWindow(), MakeWindow("QuellixTestPlain", 50, 40)}) {
+    const win::HDC otherDC = win::GetDC(other);
+    ASSERT_NE(otherDC, nullptr);
+    EXPECT_NE(otherDC, dc);
+    EXPECT_EQ(win::GetDeviceCaps(otherDC, win::HORZRES), win::GetSystemMetrics(win::SM_CXSCREEN));
+    EXPECT_EQ(win::GetDeviceCaps(otherDC, win::VERTRES), win::GetSystemMetrics(win::SM_CYSCREEN));
+    EXPECT_EQ(win::GetDeviceCaps(otherDC, win::RASTERCAPS) & win::RC_PALETTE, 0);  // a true-colour display
+    EXPECT_EQ(win::ReleaseDC(other, otherDC), 1);
+    if (other != win::GetDesktopWindow()) win::DestroyWindow(other);
+  }
+}
+
+TEST_F(SaverDC, DrawingIsShownAndAPaletteChangeRecoloursItWithoutRedrawing) {
+  ASSERT_TRUE(win::PatBlt(dc, 10, 20, 30, 70, win::PATCOPY));
+  ASSERT_TRUE(WaitUntilShown(10, 20, kRed));
+  const struct {
+    int x, y;
+    std::uint32_t before;
+  } corners[] = {{10, 89, kRed}, {39, 89, kRed}, {40, 89, kBlack}, {10, 90, kBlack}, {9, 20, kBlack}};
+  for (const auto& corner : corners) EXPECT_EQ(ShownPixel(corner.x, corner.y), corner.before);
+
+  const win::PALETTEENTRY blue = {0, 0, 255, win::PC_RESERVED};
+  ASSERT_TRUE(win::AnimatePalette(palette, 0, 1, &blue));
+  EXPECT_TRUE(WaitUntilShown(39, 89, kBlue));
+  EXPECT_EQ(ShownPixel(40, 89), kBlack);
+}
+
+TEST_F(SaverDC, UncoveredWindowIsShownAgain) {
+  ASSERT_TRUE(win::PatBlt(dc, 0, 0, kWidth, kHeight, win::PATCOPY));
+  ASSERT_TRUE(WaitUntilShown(kWidth - 1, kHeight - 1, kRed));
+  wintest::PaintPlatformColor(window, kWhite);
+  ASSERT_TRUE(WaitUntilShown(kWidth - 1, kHeight - 1, kWhite));
+  win::InvalidateRect(window, nullptr, win::TRUE);
+  EXPECT_TRUE(WaitUntilShown(kWidth - 1, kHeight - 1, kRed));
+}
+
+TEST_F(SaverDC, FollowsTheWindowsSize) {
+  wintest::ResizeWindow(window, 203, 150);
+  EXPECT_EQ(win::GetDeviceCaps(dc, win::HORZRES), 203);
+  EXPECT_EQ(win::GetDeviceCaps(dc, win::VERTRES), 150);
+  ASSERT_TRUE(win::PatBlt(dc, 190, 140, 13, 10, win::PATCOPY));
+  EXPECT_TRUE(WaitUntilShown(202, 149, kRed));
+  EXPECT_EQ(ShownPixel(189, 149), kBlack);
+}
+
+TEST(ClassBackground, IsPaintedWithThePlatformsStockBrushOfThatName) {
+  testwindows::RegisterTestClass("QuellixTestPlain", win::WHITE_BRUSH);  // the device's stock white brush
+  win::HWND window = MakeWindow("QuellixTestPlain", 60, 50);
+  ASSERT_NE(window, nullptr);
+  const win::RECT client = wintest::ClientAreaOnScreen(window);
+  EXPECT_TRUE(wintest::PumpUntil(
+      [&] {
+        return wintest::ReadScreen({client.left + 30, client.top + 25, client.left + 31, client.top + 26})
+                   .at(0) == kWhite;
+      },
+      kPatience));
+  win::DestroyWindow(window);
+}
+
+}  // namespace

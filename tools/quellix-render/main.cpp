@@ -1,0 +1,21 @@
+// quellix-render: the saver headless on a virtual clock, to pictures and a
+// record of its state.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/quellix-render/render.h"
+#include "tools/quellix-render/render_options.h"
+
+int main(int argc, char** argv) {
+  ParsedOptions parsed = ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (parsed.help) {
+    std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "quellix-render: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  return Render(parsed.options);
+}

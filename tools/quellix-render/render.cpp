@@ -1,0 +1,97 @@
+#include "tools/quellix-render/render.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "tools/quellix-render/gif_recording.h"
+#include "tools/quellix-render/png_output.h"
+#include "tools/quellix-render/progress_bar.h"
+#include "tools/quellix-render/saver_run.h"
+#include "tools/quellix-render/staged_file.h"
+#include "tools/quellix-render/state_json.h"
+
+namespace {
+
+class RenderJob {
+ public:
+  explicit RenderJob(const RenderOptions& options)
+      : options_(options), progress_(options.timerMessages, options.timerPeriod) {}
+
+  int Run();
+
+ private:
+  bool OpenOutputs();
+  bool Open(const std::string& path, StagedFile& file);
+  bool BeforeTimer(std::uint32_t elapsedMs);
+  bool AfterTimer(std::uint32_t handled);
+  bool WriteLastPicture();
+  bool Commit(StagedFile& file);
+  int Fail(const std::string& message);
+
+  const RenderOptions& options_;
+  StagedFile png_, gif_, state_;
+  std::optional<GifRecording> recording_;
+  ProgressBar progress_;
+  std::string error_;
+};
+
+int RenderJob::Fail(const std::string& message) {
+  std::fprintf(stderr, "quellix-render: %s\n", message.c_str());
+  return 1;
+}
+
+bool RenderJob::Open(const std::string& path, StagedFile& file) {
+  return path.empty() || file.Open(path, error_);
+}
+
+// Every output is made before the run, so a file that cannot be written
+// stops a long run before it starts.
+bool RenderJob::OpenOutputs() {
+  if (!Open(options_.pngFile, png_) || !Open(options_.stateFile, state_) || !Open(options_.gifFile, gif_))
+    return false;
+  if (!gif_.IsOpen()) return true;
+  recording_.emplace(options_.fps, std::uint64_t(options_.timerMessages) * options_.timerPeriod);
+  return recording_->Begin(gif_.Stream(), options_.width, options_.height, error_);
+}
+
+bool RenderJob::BeforeTimer(std::uint32_t elapsedMs) {
+  return !recording_ || recording_->WriteFramesBefore(elapsedMs, error_);
+}
+
+bool RenderJob::AfterTimer(std::uint32_t handled) {
+  progress_.Update(handled);
+  return handled < options_.timerMessages || WriteLastPicture();
+}
+
+// Right after the last timer message, before the window's teardown blackens it.
+bool RenderJob::WriteLastPicture() {
+  if (recording_ && !recording_->Finish(error_)) return false;
+  if (png_.IsOpen() && !WriteIndexedPng(png_.Stream(), ScreenPicture(), error_)) return false;
+  if (state_.IsOpen() && std::fputs(SaverStateJson().c_str(), state_.Stream()) == EOF) {
+    error_ = "cannot write " + options_.stateFile;
+    return false;
+  }
+  return true;
+}
+
+bool RenderJob::Commit(StagedFile& file) { return !file.IsOpen() || file.Commit(error_); }
+
+int RenderJob::Run() {
+  if (!OpenOutputs()) return Fail(error_);
+  TimerCallbacks callbacks{[this](std::uint32_t elapsedMs) { return BeforeTimer(elapsedMs); },
+                           [this](std::uint32_t handled, std::uint32_t) { return AfterTimer(handled); }};
+  SaverRunResult run = RunSaverHeadless(options_, callbacks);
+  progress_.Finish(run.timerMessages);
+  if (!error_.empty()) return Fail(error_);
+  if (run.timerMessages < options_.timerMessages)
+    return Fail("the saver ended after " + std::to_string(run.timerMessages) + " of " +
+                std::to_string(options_.timerMessages) + " timer messages (its entry returned " +
+                std::to_string(run.entryResult) + ")");
+  if (!Commit(png_) || !Commit(state_) || !Commit(gif_)) return Fail(error_);
+  return 0;
+}
+
+}  // namespace
+
+int Render(const RenderOptions& options) { return RenderJob(options).Run(); }

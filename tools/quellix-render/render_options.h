@@ -1,0 +1,37 @@
+// The renderer's command line: what to run and what to write.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RenderOptions {
+  int width = 640;
+  int height = 480;
+  std::uint32_t startTick = 0;
+  std::uint32_t timerPeriod = 10;      // ms; the k-th timer message comes at startTick + k * timerPeriod
+  std::uint32_t timerMessages = 1000;  // the run ends right after this many
+  bool preview = false;                // "/p" inside a parent window of the screen's size, else "/s"
+  std::string pngFile;                 // empty: not written
+  std::string gifFile;
+  std::uint32_t fps = 25;
+  std::string stateFile;
+};
+
+struct ParsedOptions {
+  RenderOptions options;
+  bool help = false;
+  std::string error;  // empty: the command line was good
+};
+
+// args: the arguments after the program's name.
+ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
+
+extern const char kRenderUsage[];
+
+// The limits the options are checked against, for the help text and the tests.
+constexpr int kMinSide = 31;  // a smaller screen puts the cursor at 0, 0 into the saver's refusing corner
+constexpr int kMaxSide = 8192;
+constexpr std::uint32_t kMaxTimerPeriod = 60000;
+constexpr std::uint32_t kMaxFps = 100;  // GIF delays are whole hundredths of a second
