@@ -33,7 +33,9 @@ void SayWhetherASaverRuns() { Say(emu::ScreenSaverRunning() ? "saver running\n" 
 int* volatile nowhere = nullptr;
 volatile int zero = 0;
 
-void CommitFault() {
+// Not caught by the undefined-behaviour sanitizer of the test build: the
+// processor's own fault is the point.
+__attribute__((no_sanitize("undefined"))) void CommitFault() {
   Say("before the fault: ");
   SayWhetherASaverRuns();
   switch (fault) {
@@ -81,9 +83,8 @@ TEST(SaverCrashDeathTest, AFaultInsideTheSaverTellsTheSystemNoSaverRunsAndExitsW
   for (Fault kind : {Fault::nullWrite, Fault::divisionByZero, Fault::trap, Fault::abort}) {
     for (Moment moment : {Moment::animating, Moment::prompting}) {
       SCOPED_TRACE(testing::Message() << "fault " << int(kind) << ", moment " << int(moment));
-      // The sanitizers of the test build may report the fault first.
       EXPECT_EXIT(RunFaultingSaver(kind, moment), testing::ExitedWithCode(FAULT_EXIT_CODE),
-                  "before the fault: saver running\n.*after it: no saver running\n$");
+                  "^before the fault: saver running\nafter it: no saver running\n$");
     }
   }
   emu::SetDisplayRestore(nullptr);
