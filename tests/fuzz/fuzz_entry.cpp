@@ -80,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (ModeLetter(tail.c_str())) {
     case 's':
     case 'S':
-      FUZZ_CHECK(run.madeSaver && result == 0, "the full-screen saver did not run");
+      FUZZ_CHECK(run.madeSaver && result == 0,
+                 "the full-screen saver did not run: result " + std::to_string(result) +
+                     (run.madeSaver ? ", a window was made" : ", no window was made"));
       break;
     case '\0':
     case 'c':
