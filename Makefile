@@ -2,6 +2,7 @@
 # Both install what they need first (tools/install-deps.sh).
 
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 CMAKE_GEN := -G Ninja
 RELEASE := build/release
 ASAN := build/asan
@@ -9,7 +10,7 @@ BENCH := build/bench
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: help deps build build-asan build-fuzz test fuzz run bench clean
+.PHONY: help deps build build-asan build-fuzz test fuzz run bench install clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
@@ -18,6 +19,7 @@ help:
 	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH))"
 	@echo "make fuzz   run every fuzz target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) each, keeping"
 	@echo "            what they find in $(FUZZ)/corpus"
+	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, the xscreensaver entry"
 	@echo "make clean  remove the build folders"
 
 deps:
@@ -69,6 +71,9 @@ bench: deps $(BENCH)/build.ninja
 
 run: build
 	@tools/run-saver.sh $(RELEASE)
+
+install: build
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

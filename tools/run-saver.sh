@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Runs the saver full screen on $DISPLAY; without a display, says what it will do.
+# Runs the saver full screen on $DISPLAY; without a display, renders ten
+# seconds of it into an animated GIF and says where it is.
 set -euo pipefail
 if [[ "${1:-}" == "--help" ]]; then
-  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build"
+  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build (a GIF without \$DISPLAY)"
   exit 0
 fi
 build=${1:-build/release}
-if [[ -x "$build/quellix" && -n "${DISPLAY:-}" ]]; then
-  exec "$build/quellix" /s
+find_program() {
+  for candidate in "$build/$1" "$build/tools/$1/$1" "$build/tools/$1"; do
+    [[ -f "$candidate" && -x "$candidate" ]] && { echo "$candidate"; return 0; }
+  done
+  echo "quellix: $1 is not built in $build" >&2
+  return 1
+}
+if [[ -n "${DISPLAY:-}" ]]; then
+  saver=$(find_program quellix)
+  echo "quellix: running full screen on $DISPLAY; a key, a click or a mouse movement ends it" >&2
+  exec "$saver" /s
 fi
-echo "quellix: the X11 display is not built yet; 'make run' will run 'quellix /s' on \$DISPLAY." >&2
+renderer=$(find_program quellix-render)
+gif="$(cd "$build" && pwd)/quellix.gif"
+echo "quellix: no \$DISPLAY, so rendering ten seconds of the saver instead" >&2
+"$renderer" --seconds 10 --gif "$gif"
+echo "quellix: the animation is in $gif" >&2

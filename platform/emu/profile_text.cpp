@@ -1,6 +1,6 @@
 #include "platform/emu/profile_text.h"
 
-#include <algorithm>
+#include "platform/emu/text.h"
 
 namespace emu::profile {
 namespace {
@@ -16,25 +16,10 @@ enum class Kind { Blank, Comment, Section, Key };
 struct Entry {
   Kind kind = Kind::Blank;
   std::string_view name;
-  std::string_view value;
+  std::optional<std::string_view> value;  // none: a key line without "="
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  a = Trim(a);
-  b = Trim(b);
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return Lower(x) == Lower(y); });
-}
+bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(Trim(a), Trim(b)); }
 
 // Lines one after another; "\n" or "\r\n" ends a line, the last may have none.
 class Lines {
@@ -61,19 +46,19 @@ Entry Classify(std::string_view text, const Line& line) {
   std::string_view content = Trim(text.substr(line.begin, line.contentEnd - line.begin));
   if (content.empty()) return {};
   if (content.front() == ';') return {Kind::Comment, {}, {}};
-  if (content.front() == '[') {
-    std::string_view name = content.substr(1);
-    return {Kind::Section, Trim(name.substr(0, name.find(']'))), {}};
+  std::size_t close = content.find(']');
+  if (content.front() == '[' && close != std::string_view::npos) {
+    return {Kind::Section, Trim(content.substr(1, close - 1)), {}};
   }
   std::size_t equals = content.find('=');
-  if (equals == std::string_view::npos) return {Kind::Key, content, {}};
+  if (equals == std::string_view::npos) return {Kind::Key, content, std::nullopt};
   return {Kind::Key, Trim(content.substr(0, equals)), Trim(content.substr(equals + 1))};
 }
 
 struct SectionPlace {
   Line header;
   std::size_t bodyEnd = 0;  // where the next section starts, or the end of the text
-  Line lastEntry;           // the last key of the section, or its header
+  Line lastLine;            // the section's last line that is not blank, or its header
 };
 
 std::optional<SectionPlace> FindSection(std::string_view text, std::string_view section) {
@@ -88,8 +73,8 @@ std::optional<SectionPlace> FindSection(std::string_view text, std::string_view 
         return place;
       }
       if (SameName(entry.name, section)) place = SectionPlace{line, text.size(), line};
-    } else if (place && entry.kind == Kind::Key) {
-      place->lastEntry = line;
+    } else if (place && entry.kind != Kind::Blank) {
+      place->lastLine = line;
     }
   }
   return place;
@@ -157,9 +142,7 @@ std::vector<std::string_view> SectionNames(std::string_view text) {
   Line line;
   while (lines.Next(line)) {
     Entry entry = Classify(text, line);
-    if (entry.kind != Kind::Section) continue;
-    auto same = [&](std::string_view name) { return SameName(name, entry.name); };
-    if (std::none_of(names.begin(), names.end(), same)) names.push_back(entry.name);
+    if (entry.kind == Kind::Section) names.push_back(entry.name);
   }
   return names;
 }
@@ -169,8 +152,7 @@ std::vector<std::string_view> KeyNames(std::string_view text, std::string_view s
   std::optional<SectionPlace> place = FindSection(text, section);
   if (!place) return names;
   ForEachKey(text, *place, [&](const Line&, const Entry& entry) {
-    auto same = [&](std::string_view name) { return SameName(name, entry.name); };
-    if (std::none_of(names.begin(), names.end(), same)) names.push_back(entry.name);
+    if (entry.value) names.push_back(entry.name);
     return true;
   });
   return names;
@@ -185,7 +167,7 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
     return InsertLines(text, text.size(), "[" + std::string(Trim(section)) + "]" + ending + keyLine + ending);
   }
   std::optional<KeyPlace> found = FindKey(text, *place, key);
-  if (!found) return InsertLines(text, place->lastEntry.end, keyLine + ending);
+  if (!found) return InsertLines(text, place->lastLine.end, keyLine + ending);
   // The key keeps its spelling in the file; only the value changes.
   std::string line = std::string(found->entry.name) + "=" + std::string(value);
   if (text.substr(found->line.begin, found->line.contentEnd - found->line.begin) == line) return std::nullopt;
@@ -195,16 +177,9 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
 std::optional<std::string> DeleteKey(std::string_view text, std::string_view section, std::string_view key) {
   std::optional<SectionPlace> place = FindSection(text, section);
   if (!place) return std::nullopt;
-  std::vector<Line> doomed;
-  ForEachKey(text, *place, [&](const Line& line, const Entry& entry) {
-    if (SameName(entry.name, key)) doomed.push_back(line);
-    return true;
-  });
-  if (doomed.empty()) return std::nullopt;
-  std::string result(text);
-  for (auto line = doomed.rbegin(); line != doomed.rend(); ++line)
-    result.erase(line->begin, line->end - line->begin);
-  return result;
+  std::optional<KeyPlace> found = FindKey(text, *place, key);
+  if (!found) return std::nullopt;
+  return Replace(text, found->line.begin, found->line.end, "");
 }
 
 std::optional<std::string> DeleteSection(std::string_view text, std::string_view section) {

@@ -7,7 +7,7 @@ namespace {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }  // as the C locale's isspace
 
 }  // namespace
 

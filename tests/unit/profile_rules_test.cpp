@@ -59,19 +59,20 @@ TEST_F(ProfileRules, StringIsCutToTheBuffer) {
   EXPECT_STREQ(text, "abc");  // a capacity of 0 writes nothing
 }
 
-std::string List(const char* buffer, win::DWORD length) { return std::string(buffer, length); }
+TEST_F(ProfileRules, ListTable) {
+  for (const ProfileListCase& row : kProfileListCases) {
+    SCOPED_TRACE(row.what);
+    TempHome::Write(file, row.file);
+    EXPECT_EQ(ListedNames(row.section, file.c_str()), row.names);
+  }
+}
 
-TEST_F(ProfileRules, NullNamesListSectionsAndKeys) {
-  TempHome::Write(file, "[A]\nx=1\n[S]\nK=1\n;c\nk=2\nJ\n[a]\ny=2\n");
-  char list[64];
-  win::DWORD length = win::GetPrivateProfileStringA(nullptr, nullptr, "", list, sizeof list, file.c_str());
-  EXPECT_EQ(List(list, length + 1), std::string("A\0S\0\0", 5));
-  length = win::GetPrivateProfileStringA("s", nullptr, "", list, sizeof list, file.c_str());
-  EXPECT_EQ(List(list, length + 1), std::string("K\0J\0\0", 5));
-  // Too small: the last name is cut and two terminators follow.
-  length = win::GetPrivateProfileStringA("S", nullptr, "", list, 4, file.c_str());
-  EXPECT_EQ(length, 2u);
-  EXPECT_EQ(List(list, 4), std::string("K\0\0\0", 4));
+TEST_F(ProfileRules, ListIsCutToTheBuffer) {
+  TempHome::Write(file, "[S]\nK=1\nJ=2\n");
+  char list[4];
+  // The last name that fits is cut, and two terminators follow.
+  EXPECT_EQ(win::GetPrivateProfileStringA("S", nullptr, "", list, 4, file.c_str()), 2u);
+  EXPECT_EQ(std::string(list, 4), std::string("K\0\0\0", 4));
 }
 
 TEST_F(ProfileRules, BadArgumentsWriteNothing) {

@@ -1,14 +1,12 @@
 // The rules of profile files that our Linux implementation follows, against
 // the platform's own implementation: the shared tables, row by row. The
 // platform lays a file out its own way (CRLF, no blank lines), so files are
-// compared by their lines of text. Rows marked doubtful are our reading where
-// the documentation is silent: a difference there is reported, not failed.
+// compared by their lines of text.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -42,14 +40,6 @@ std::string FileLines(const fs::path& path) {
   return TextLines(bytes.str().c_str());
 }
 
-void Compare(bool doubtful, const char* what, const std::string& got, const std::string& ours) {
-  if (!doubtful) {
-    EXPECT_EQ(got, ours) << what;
-  } else if (got != ours) {
-    std::cout << "profile rule settled otherwise by the platform: " << what << ": " << got << '\n';
-  }
-}
-
 class ProfileRules : public testing::Test {
  protected:
   void SetUp() override {
@@ -68,8 +58,9 @@ TEST_F(ProfileRules, ReadTableAsThePlatformReads) {
     char text[64] = "unwritten";
     const win::DWORD length =
         win::GetPrivateProfileStringA("S", "K", "none", text, sizeof text, file.c_str());
-    Compare(row.doubtful, row.what, std::to_string(number) + " \"" + std::string(text, length) + "\"",
-            std::to_string(row.number) + " \"" + row.text + "\"");
+    EXPECT_EQ(std::to_string(number) + " \"" + std::string(text, length) + "\"",
+              std::to_string(row.number) + " \"" + row.text + "\"")
+        << row.what;
   }
 }
 
@@ -78,7 +69,14 @@ TEST_F(ProfileRules, WriteTableAsThePlatformWrites) {
     fs::remove(file);
     if (row.before != nullptr) WriteFile(file, row.before);
     EXPECT_TRUE(win::WritePrivateProfileStringA("S", row.key, row.text, file.c_str())) << row.what;
-    Compare(row.doubtful, row.what, FileLines(file), TextLines(row.after));
+    EXPECT_EQ(FileLines(file), TextLines(row.after)) << row.what;
+  }
+}
+
+TEST_F(ProfileRules, ListTableAsThePlatformLists) {
+  for (const ProfileListCase& row : kProfileListCases) {
+    WriteFile(file, row.file);
+    EXPECT_EQ(ListedNames(row.section, file.c_str()), row.names) << row.what;
   }
 }
 

@@ -1,41 +1,68 @@
-// The Linux start-up of quellix: hands the command-line tail to the system's
-// entry, as the platform's start-up does, and makes its result the exit code.
+// The Linux start-up of quellix: reads the conventions of X screen-saver hosts
+// (-window-id, -root, --help, --version), opens the X display for the modes
+// that show a saver window, hands the command-line tail to the system's entry,
+// as the platform's start-up does, and makes its result the exit code.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/entry.h"
 #include "platform/emu/components.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
+#include "platform/emu/x11/host_conventions.h"
+#include "platform/emu/x11/x11_display.h"
 
 namespace {
 
-// The platform hands over the command line after the program's name; here the
-// arguments are joined again with single spaces.
-std::string CommandTail(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  return tail;
-}
+using emu::x11::StartRequest;
 
-// No display back end is built in yet for the saver's own windows; the setup
-// dialog (c, or no mode) shows on the desktop through GTK.
+// The setup dialog (c, or no mode) shows on the desktop through GTK instead.
 bool ShowsASaverWindow(const char* tail) {
   tail += std::strspn(tail, " -/");
   return *tail != '\0' && std::strchr("sSpPlL", *tail) != nullptr;
 }
 
+// The X display for the saver's windows, opened on first need; null (and
+// said why) when there is none.
+emu::x11::X11Display* SaverDisplay() {
+  static bool tried = false;
+  static emu::x11::X11Display* display = nullptr;
+  if (tried) return display;
+  tried = true;
+  std::string error;
+  display = emu::x11::UseX11Display(&error);
+  const char* name = std::getenv("DISPLAY");
+  if (display) return display;
+  if (name == nullptr || *name == '\0') {
+    std::fputs("quellix: no display available\n", stderr);
+  } else {
+    std::fprintf(stderr, "quellix: no display available: %s\n", error.c_str());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string tail = CommandTail(argc, argv);
-  if (ShowsASaverWindow(tail.c_str())) {
-    std::fputs("quellix: no display available\n", stderr);
-    return 1;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  auto root = [] { return SaverDisplay() ? SaverDisplay()->root() : 0ul; };
+  StartRequest request = emu::x11::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
+  switch (request.kind) {
+    case StartRequest::Kind::kHelp:
+      std::fputs(emu::x11::UsageText().c_str(), stdout);
+      return 0;
+    case StartRequest::Kind::kVersion:
+      std::printf("quellix %s\n", QUELLIX_VERSION);
+      return 0;
+    case StartRequest::Kind::kBadArguments:
+      std::fprintf(stderr, "quellix: %s; see quellix --help\n", request.error.c_str());
+      return -1;
+    case StartRequest::Kind::kRun:
+      break;
   }
+  if (ShowsASaverWindow(request.tail.c_str()) && !SaverDisplay()) return -1;
   emu::gtk::UseGtkDialogs();
-  return HostEntry(emu::ProgramModule(), tail.c_str());
+  return HostEntry(emu::ProgramModule(), request.tail.c_str());
 }

@@ -2,7 +2,6 @@
 
 #include <X11/Xutil.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,44 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kTitle = "Quellix Setup";
-
-// Xvfb writes the display number it chose to this descriptor once it listens.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
-  auto deadline = Clock::now() + kPatience;
-  while (Clock::now() < deadline) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char c = 0;
-    if (read(fd, &c, 1) != 1) break;
-    if (c == '\n') return number;
-    number += c;
-  }
-  return {};
-}
-
-pid_t StartServer(std::string* name) {
-  int ends[2];
-  if (pipe(ends) != 0) return -1;
-  std::vector<std::string> arguments = {"Xvfb",      "-displayfd", std::to_string(ends[1]),
-                                        "-screen",   "0",          "800x600x24",
-                                        "-nolisten", "tcp",        "-noreset"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, ends[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  close(ends[1]);
-  std::string number = pid > 0 ? ReadDisplayNumber(ends[0]) : "";
-  close(ends[0]);
-  *name = number.empty() ? "" : ":" + number;
-  return pid;
-}
 
 void Stop(pid_t pid) {
   if (pid <= 0) return;
@@ -137,7 +98,8 @@ std::optional<int> WaitForExit(pid_t pid) {
 }
 
 DialogSession::DialogSession(const TempHome& home, const std::vector<std::string>& arguments) {
-  server_ = StartServer(&name_);
+  server_ = std::make_unique<x11test::Xvfb>(800, 600, 24);
+  name_ = server_->name();
   if (name_.empty()) return;
   display_ = XOpenDisplay(name_.c_str());
   environment_ = {"DISPLAY=" + name_, "QUELLIX_HOME=" + home.home().string(), "NO_AT_BRIDGE=1",
@@ -150,7 +112,7 @@ DialogSession::DialogSession(const TempHome& home, const std::vector<std::string
 DialogSession::~DialogSession() {
   Stop(program_);
   if (display_) XCloseDisplay(display_);
-  Stop(server_);
+  server_.reset();
 }
 
 ::Window DialogSession::WaitForDialog() {

@@ -8,12 +8,14 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/unit/temp_home.h"
+#include "tests/x11/xvfb.h"
 
 namespace dialogtest {
 
@@ -68,7 +70,7 @@ class DialogSession {
  private:
   void Xdotool(std::vector<std::string> arguments);
 
-  pid_t server_ = -1;
+  std::unique_ptr<x11test::Xvfb> server_;
   pid_t program_ = -1;
   std::string name_;  // ":N"
   ::Display* display_ = nullptr;

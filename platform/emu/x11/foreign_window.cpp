@@ -1,0 +1,75 @@
+#include "platform/emu/x11/foreign_window.h"
+
+#include <X11/Xutil.h>
+
+#include <cstring>
+
+#include "platform/emu/x11/x_errors.h"
+
+namespace emu::x11 {
+namespace {
+
+bool HasIdentity(::Display* display, ::Window window, const char* className, const char* title) {
+  XClassHint hint{};
+  char* name = nullptr;
+  ErrorTrap trap(display);  // it may vanish while we look
+  bool classMatches =
+      !className || (XGetClassHint(display, window, &hint) && std::strcmp(hint.res_class, className) == 0);
+  bool titleMatches =
+      classMatches && (!title || (XFetchName(display, window, &name) && std::strcmp(name, title) == 0));
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  if (name != nullptr) XFree(name);
+  return titleMatches && trap.Finish() == Success;
+}
+
+}  // namespace
+
+std::optional<win::RECT> ForeignClientRect(::Display* display, ::Window id) {
+  if (id == 0) return std::nullopt;
+  XWindowAttributes attributes{};
+  ErrorTrap trap(display);
+  Status found = XGetWindowAttributes(display, id, &attributes);
+  if (trap.Finish() != Success || !found) return std::nullopt;
+  return win::RECT{0, 0, attributes.width, attributes.height};
+}
+
+bool WatchForeignWindow(::Display* display, ::Window id) {
+  ErrorTrap trap(display);
+  XSelectInput(display, id, StructureNotifyMask);
+  return trap.Finish() == Success;
+}
+
+std::optional<win::RECT> ForeignScreenRect(::Display* display, ::Window id) {
+  std::optional<win::RECT> area = ForeignClientRect(display, id);
+  if (!area) return std::nullopt;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  ErrorTrap trap(display);
+  XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  if (trap.Finish() != Success) return std::nullopt;
+  return win::RECT{x, y, x + area->right, y + area->bottom};
+}
+
+bool ActivateWindow(::Display* display, ::Window id) {
+  ErrorTrap trap(display);
+  XRaiseWindow(display, id);
+  return trap.Finish() == Success;
+}
+
+::Window FindTopLevelWindow(::Display* display, ::Window root, const char* className, const char* title,
+                            const std::function<bool(::Window)>& skip) {
+  ::Window rootReturn = 0, parent = 0;
+  ::Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
+  ::Window found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) {
+    bool skipped = skip && skip(children[i]);
+    if (!skipped && HasIdentity(display, children[i], className, title)) found = children[i];
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace emu::x11

@@ -1,0 +1,32 @@
+// The command-line conventions of X screen-saver hosts and lockers, turned
+// into the saver's own command-line tail: "-window-id ID" and "-root" (with
+// $XSCREENSAVER_WINDOW) run the preview inside that window; "--help" and
+// "--version" answer at once. Anything else is the saver's own tail.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emu::x11 {
+
+struct StartRequest {
+  enum class Kind { kRun, kHelp, kVersion, kBadArguments };
+  Kind kind = Kind::kRun;
+  std::string tail;   // kRun: the command-line tail for the saver's entry
+  std::string error;  // kBadArguments: what is wrong
+};
+
+// arguments: the program's arguments after its name. screenSaverWindow: the
+// value of $XSCREENSAVER_WINDOW, null when unset. rootWindow: asked only for
+// "-root" without that variable.
+StartRequest ReadHostConventions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
+                                 const std::function<unsigned long()>& rootWindow);
+
+// A window id in decimal or 0x hex that fits the platform's 32-bit handles.
+std::optional<unsigned long> ParseWindowId(const std::string& text);
+
+std::string UsageText();
+
+}  // namespace emu::x11

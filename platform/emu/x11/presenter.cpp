@@ -1,0 +1,177 @@
+#include "platform/emu/x11/presenter.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/emu/x11/x_errors.h"
+
+namespace emu::x11 {
+namespace {
+
+win::RECT ClipToSurface(win::RECT region, const gdi::Surface& surface) {
+  region.left = std::max<win::LONG>(region.left, 0);
+  region.top = std::max<win::LONG>(region.top, 0);
+  region.right = std::min<win::LONG>(region.right, surface.width);
+  region.bottom = std::min<win::LONG>(region.bottom, surface.height);
+  return region;
+}
+
+bool SameRect(const win::RECT& a, const win::RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+Presenter::Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory)
+    : display_(display),
+      window_(window),
+      visual_(visual),
+      gc_(XCreateGC(display, window, 0, nullptr)),
+      trySharedMemory_(trySharedMemory && XShmQueryExtension(display)) {
+  if (trySharedMemory_) completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
+}
+
+Presenter::~Presenter() {
+  DropImage();
+  XFreeGC(display_, gc_);
+}
+
+bool Presenter::Changed(const Frame& frame) const {
+  if (!paletteShown_ || gdi::PaletteGeneration() != shownPalette_) return true;
+  return shownSurface_ != frame.surface || shownGeneration_ != frame.surface->generation ||
+         !SameRect(shownRegion_, frame.region);
+}
+
+void Presenter::Present(const Frame& frame) {
+  std::uint64_t palette = gdi::PaletteGeneration();
+  bool paletteChanged = !paletteShown_ || palette != shownPalette_;
+  bool sameSource = shownSurface_ == frame.surface && SameRect(shownRegion_, frame.region);
+  shownSurface_ = frame.surface;
+  shownGeneration_ = frame.surface->generation;
+  shownRegion_ = frame.region;
+  shownPalette_ = palette;
+  paletteShown_ = true;
+
+  win::RECT area = ClipToSurface(frame.region, *frame.surface);
+  int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  bool newImage = image_ == nullptr || image_->width != width || image_->height != height;
+  if (newImage) MakeImage(width, height);
+  if (paletteChanged || newImage) FillPixelTable(visual_, table_);
+  if (paletteChanged && visual_.indexed) StoreSystemPalette(display_, visual_);
+
+  // A palette change recolours every pixel of a true-colour image; else only
+  // the rows drawn since the last time need converting and putting.
+  bool everything = newImage || !sameSource || (paletteChanged && !visual_.indexed);
+  win::RECT changed = ConvertChanges(*frame.surface, area, everything);
+  if (changed.left >= changed.right) return;
+  // A window partly off the screen shows the surface from its visible part on.
+  int x = area.left - frame.region.left + changed.left, y = area.top - frame.region.top + changed.top;
+  auto w = static_cast<unsigned>(changed.right - changed.left),
+       h = static_cast<unsigned>(changed.bottom - changed.top);
+  if (usesSharedMemory()) {
+    XShmPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h, True);
+    putPending_ = true;
+  } else {
+    XPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h);
+  }
+  XFlush(display_);
+}
+
+bool Presenter::HandleEvent(const XEvent& event) {
+  if (event.type != completionEvent_ || event.xany.window != window_) return false;
+  putPending_ = false;
+  return true;
+}
+
+// The shared image must not change while the server may still be reading it.
+void Presenter::WaitForLastPut() {
+  if (!putPending_) return;
+  XSync(display_, False);
+  XEvent done;
+  XCheckTypedWindowEvent(display_, window_, completionEvent_, &done);
+  putPending_ = false;  // after the sync the server has read it, whether or not the note came
+}
+
+// An indexed image of one byte a pixel holds the indices themselves, so it is
+// its own record of what is shown; other images keep a copy of the indices.
+win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything) {
+  int width = area.right - area.left, bytes = layout_.bitsPerPixel / 8;
+  bool copyIndices = visual_.indexed && bytes == 1;
+  win::RECT changed{width, image_->height, 0, 0};
+  for (int y = 0; y < image_->height; ++y) {
+    const std::uint8_t* row =
+        surface.pixels.data() + static_cast<std::size_t>(area.top + y) * surface.width + area.left;
+    std::uint8_t* out =
+        reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
+    std::uint8_t* shown = copyIndices ? out : shownPixels_.data() + static_cast<std::size_t>(y) * width;
+    if (!everything && std::memcmp(row, shown, width) == 0) continue;
+    Span span = everything ? Span{0, width} : ChangedSpan(row, shown, width);
+    if (changed.left >= changed.right) WaitForLastPut();  // before the image changes
+    int count = span.last - span.first;
+    if (!copyIndices) ConvertRow(layout_, table_, row + span.first, count, out + span.first * bytes);
+    std::memcpy(shown + span.first, row + span.first, count);
+    changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
+               std::max<win::LONG>(changed.right, span.last), y + 1};
+  }
+  return changed;
+}
+
+void Presenter::MakeImage(int width, int height) {
+  DropImage();
+  if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
+  layout_ = LayoutOf(*image_);
+  if (!visual_.indexed || layout_.bitsPerPixel != 8)
+    shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
+}
+
+bool Presenter::AttachSharedImage(int width, int height) {
+  image_ = XShmCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, nullptr, &shm_, width, height);
+  if (image_ == nullptr) return false;
+  shm_.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+  void* address = shm_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shm_.shmid, nullptr, 0);
+  bool attached = address != reinterpret_cast<void*>(-1);
+  if (attached) {
+    shm_.shmaddr = image_->data = static_cast<char*>(address);
+    shm_.readOnly = False;
+    ErrorTrap trap(display_);  // refused on a remote display
+    XShmAttach(display_, &shm_);
+    attached = trap.Finish() == Success;
+  }
+  if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);  // freed once both sides let go
+  if (attached) return true;
+  if (shm_.shmaddr != nullptr) shmdt(shm_.shmaddr);
+  shm_ = {};
+  image_->data = nullptr;
+  XDestroyImage(image_);
+  image_ = nullptr;
+  trySharedMemory_ = false;
+  return false;
+}
+
+void Presenter::MakePlainImage(int width, int height) {
+  image_ = XCreateImage(display_, visual_.visual, visual_.depth, ZPixmap, 0, nullptr, width, height, 32, 0);
+  plainPixels_.assign(static_cast<std::size_t>(image_->bytes_per_line) * height, 0);
+  image_->data = plainPixels_.data();
+}
+
+void Presenter::DropImage() {
+  if (image_ == nullptr) return;
+  if (usesSharedMemory()) {
+    WaitForLastPut();
+    XShmDetach(display_, &shm_);
+    XSync(display_, False);
+    shmdt(shm_.shmaddr);
+    shm_ = {};
+  }
+  image_->data = nullptr;
+  XDestroyImage(image_);
+  image_ = nullptr;
+}
+
+}  // namespace emu::x11

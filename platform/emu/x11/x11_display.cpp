@@ -1,0 +1,288 @@
+#include "platform/emu/x11/x11_display.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "platform/emu/input.h"
+#include "platform/emu/presentation.h"
+#include "platform/emu/window_table.h"
+#include "platform/emu/x11/foreign_window.h"
+#include "platform/emu/x11/x_errors.h"
+
+namespace emu::x11 {
+namespace {
+
+// The signal handler may only flag the request and wake the message loop.
+volatile std::sig_atomic_t terminationRequested = 0;
+int signalWakeFd = -1;
+
+void RequestTermination(int) {
+  terminationRequested = 1;
+  if (signalWakeFd >= 0) {
+    char byte = 's';
+    [[maybe_unused]] ssize_t ignored = write(signalWakeFd, &byte, 1);
+  }
+}
+
+void HandleTerminationSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void Wake(int fd) {
+  char byte = 'e';
+  [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);  // a full pipe is awake already
+}
+
+MouseButton ButtonOf(unsigned int button) {
+  if (button == Button2) return MouseButton::middle;
+  return button == Button3 ? MouseButton::right : MouseButton::left;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* error) {
+  std::unique_ptr<Connection> connection = Connection::Open(name, error);
+  if (!connection) return nullptr;
+  std::optional<VisualChoice> visual = ChooseVisual(connection->display(), connection->screen(), error);
+  if (!visual) return nullptr;
+  return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual));
+}
+
+// The loop polls one descriptor: an epoll set of the X connection and a pipe
+// that signals and events read ahead by Xlib write to.
+X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual)
+    : connection_(std::move(connection)), visual_(visual), translator_(connection_->display()) {
+  int ends[2];
+  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_ = ends[0];
+    wakeWrite_ = ends[1];
+  }
+  pollFd_ = epoll_create1(EPOLL_CLOEXEC);
+  for (int fd : {connection_->fd(), wakeRead_}) {
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.fd = fd;
+    epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &watch);
+  }
+  signalWakeFd = wakeWrite_;
+  HandleTerminationSignals(RequestTermination);
+}
+
+X11Display::~X11Display() {
+  HandleTerminationSignals(SIG_DFL);
+  signalWakeFd = -1;
+  natives_.clear();
+  ReleaseVisual(connection_->display(), visual_);
+  for (int fd : {pollFd_, wakeRead_, wakeWrite_}) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+// An invisible window can never be shown (the platform has no call for it
+// here), so it gets no X window at all.
+void X11Display::CreateNativeWindow(const NativeWindowSpec& spec) {
+  if (!spec.visible) return;
+  WindowIdentity identity{spec.title.c_str(), spec.className.c_str()};
+  std::unique_ptr<XWindow> window;
+  if (spec.foreignParent != 0) {
+    std::optional<win::RECT> parent = ForeignScreenRect(connection_->display(), spec.foreignParent);
+    win::RECT area = spec.screenRect;
+    if (parent) {
+      area = {area.left - parent->left, area.top - parent->top, area.right - parent->left,
+              area.bottom - parent->top};
+      window = XWindow::CreateChild(*connection_, visual_, spec.foreignParent, area, identity);
+    }
+    if (!window) {
+      lostParents_.push_back(spec.foreignParent);
+      return;
+    }
+  } else {
+    std::optional<std::chrono::milliseconds> grab;
+    if (spec.topmost) grab = kGrabPatience;
+    window = XWindow::CreateTopLevel(*connection_, visual_, spec.screenRect, identity, grab);
+  }
+  window->ShowCursor(cursorVisible_);
+  auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual_);
+  natives_[spec.id] = Native{spec.id, std::move(window), std::move(presenter)};
+}
+
+void X11Display::DestroyNativeWindow(std::uint32_t id) { natives_.erase(id); }
+
+void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
+  auto found = natives_.find(id);
+  if (found == natives_.end()) return;
+  Frame frame{&screen, screenRect};
+  if (found->second.presenter->Changed(frame)) found->second.presenter->Present(frame);
+  WakeIfEventsQueued();
+}
+
+std::uint32_t X11Display::FrameIntervalMs() const {
+  int rate = connection_->refreshRate();
+  return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
+}
+
+void X11Display::ShowCursor(bool visible) {
+  cursorVisible_ = visible;
+  for (auto& [id, native] : natives_) native.window->ShowCursor(visible);
+}
+
+bool X11Display::CursorPosition(win::POINT* screen) {
+  *screen = connection_->PointerPosition();
+  WakeIfEventsQueued();
+  return true;
+}
+
+void X11Display::PumpEvents() {
+  if (pumping_) return;  // a window's destruction may pump again
+  pumping_ = true;
+  char drained[64];
+  while (read(wakeRead_, drained, sizeof drained) > 0) {
+  }
+  std::vector<::Window> lost;
+  lost.swap(lostParents_);
+  for (::Window parent : lost) ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
+  ::Display* display = connection_->display();
+  while (connection_->EventsWaiting()) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Handle(event);
+  }
+  ReportPendingMotion();
+  CheckErrors(display);
+  pumping_ = false;
+  if (terminationRequested) EndOnSignal();
+}
+
+void X11Display::Handle(XEvent& event) {
+  for (auto& [id, native] : natives_) {
+    if (native.presenter->HandleEvent(event)) return;
+  }
+  TranslatedEvent translated = translator_.Translate(event);
+  Native* native = NativeOf(translated.window);
+  win::HWND target = native ? ToHandle(native->id) : nullptr;
+  using Kind = TranslatedEvent::Kind;
+  if (translated.kind != Kind::kMotion) ReportPendingMotion();
+  switch (translated.kind) {
+    case Kind::kKey:
+      if (target) ReportKey(translated.virtualKey, translated.down, translated.alt, target);
+      break;
+    case Kind::kButton:
+      if (target) ReportButton(ButtonOf(translated.button), translated.down, target);
+      break;
+    case Kind::kMotion:  // the platform reads the position itself: one report stands for a burst
+      motionPending_ = target != nullptr;
+      motionTarget_ = target;
+      break;
+    case Kind::kExposed:
+      if (native) HandleExposed(*native);
+      break;
+    case Kind::kDestroyed:
+      HandleDestroyed(translated.window);
+      break;
+    case Kind::kObscured:
+      if (native && native->window->keptOnTop()) native->window->Raise();
+      break;
+    case Kind::kNone:
+      break;
+  }
+}
+
+// Mapping exposes a new window at once; the platform has erased and painted
+// it already, so it only needs showing.
+void X11Display::HandleExposed(Native& native) {
+  native.presenter->Invalidate();
+  if (!native.mapExposed) {
+    native.mapExposed = true;
+    RequestPresentation();
+    return;
+  }
+  ReportExposed(native.id);
+}
+
+void X11Display::HandleDestroyed(::Window window) {
+  Native* native = NativeOf(window);
+  if (native == nullptr) {
+    ReportForeignWindowGone(static_cast<std::uint32_t>(window));  // a preview's parent
+    return;
+  }
+  native->window->MarkGone();
+  ::Window parent = native->window->foreignParent();
+  std::uint32_t id = native->id;
+  if (parent != 0) {
+    ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
+  } else {
+    win::DestroyWindow(ToHandle(id));
+  }
+}
+
+void X11Display::ReportPendingMotion() {
+  if (!motionPending_) return;
+  motionPending_ = false;
+  ReportCursorMoved(motionTarget_);
+}
+
+// Ends the run as the platform ends it for a destroyed window: the saver
+// tears its scene down, restores the palette and quits with 0.
+void X11Display::EndOnSignal() {
+  terminationRequested = 0;
+  std::vector<std::uint32_t> ids;
+  for (const auto& [id, native] : natives_) ids.push_back(id);
+  if (ids.empty()) win::PostQuitMessage(0);
+  for (std::uint32_t id : ids) win::DestroyWindow(ToHandle(id));
+}
+
+// Xlib may read events ahead while answering a request; the loop must not
+// sleep on the connection while they wait in Xlib's queue.
+void X11Display::WakeIfEventsQueued() {
+  if (XEventsQueued(connection_->display(), QueuedAlready) > 0) Wake(wakeWrite_);
+}
+
+X11Display::Native* X11Display::NativeOf(::Window window) {
+  for (auto& [id, native] : natives_) {
+    if (native.window->id() == window) return &native;
+  }
+  return nullptr;
+}
+
+::Window X11Display::XWindowOf(std::uint32_t id) const {
+  auto found = natives_.find(id);
+  return found == natives_.end() ? 0 : found->second.window->id();
+}
+
+bool X11Display::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {
+  std::optional<win::RECT> area = ForeignScreenRect(connection_->display(), id);
+  if (!area) return false;
+  *screenRect = *area;
+  return true;
+}
+
+std::uint32_t X11Display::FindForeignWindow(const char* className, const char* title) {
+  auto ours = [this](::Window window) { return NativeOf(window) != nullptr; };
+  return static_cast<std::uint32_t>(
+      FindTopLevelWindow(connection_->display(), connection_->root(), className, title, ours));
+}
+
+bool X11Display::ActivateForeignWindow(std::uint32_t id) {
+  return ActivateWindow(connection_->display(), id);
+}
+
+// Other programs' X windows take no messages of the platform's.
+bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
+
+X11Display* UseX11Display(std::string* error) {
+  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error);
+  X11Display* opened = display.get();
+  if (opened) UseDisplay(std::move(display));
+  return opened;
+}
+
+}  // namespace emu::x11

@@ -1,0 +1,81 @@
+// The display back end on X11: the platform's native windows as X windows
+// (the full-screen saver override-redirect over the screen with input
+// grabbed, a preview as the child of a foreign window), the screen surface
+// presented into them, and X events reported as the platform's input.
+// SIGTERM and SIGINT end the run as a destroyed window does.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/emu/display.h"
+#include "platform/emu/x11/connection.h"
+#include "platform/emu/x11/event_translation.h"
+#include "platform/emu/x11/presenter.h"
+#include "platform/emu/x11/visual.h"
+#include "platform/emu/x11/x_window.h"
+
+namespace emu::x11 {
+
+class X11Display : public emu::Display {
+ public:
+  // name: the display to open, nullptr for $DISPLAY. Null with *error on failure.
+  static std::unique_ptr<X11Display> Open(const char* name, std::string* error);
+  ~X11Display() override;
+
+  ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
+  void CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void DestroyNativeWindow(std::uint32_t id) override;
+  void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
+  std::uint32_t FrameIntervalMs() const override;
+  void ShowCursor(bool visible) override;
+  bool CursorPosition(win::POINT* screen) override;
+  int EventFd() const override { return pollFd_; }
+  void PumpEvents() override;
+  bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
+  std::uint32_t FindForeignWindow(const char* className, const char* title) override;
+  bool ActivateForeignWindow(std::uint32_t id) override;
+  bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
+                           win::LPARAM lParam) override;
+
+  ::Window root() const { return connection_->root(); }
+  ::Window XWindowOf(std::uint32_t id) const;  // 0 when it has none
+  ::Display* xDisplay() const { return connection_->display(); }
+
+ private:
+  struct Native {
+    std::uint32_t id;
+    std::unique_ptr<XWindow> window;
+    std::unique_ptr<Presenter> presenter;
+    bool mapExposed = false;  // the exposure that mapping makes has come
+  };
+
+  X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual);
+  Native* NativeOf(::Window window);
+  void Handle(XEvent& event);
+  void HandleExposed(Native& native);
+  void HandleDestroyed(::Window window);
+  void ReportPendingMotion();
+  void EndOnSignal();
+  void WakeIfEventsQueued();
+
+  std::unique_ptr<Connection> connection_;
+  VisualChoice visual_;
+  EventTranslator translator_;
+  std::map<std::uint32_t, Native> natives_;
+  std::vector<::Window> lostParents_;  // gone before their child could watch them
+  bool cursorVisible_ = true;
+  bool pumping_ = false;
+  bool motionPending_ = false;
+  win::HWND motionTarget_ = nullptr;
+  int pollFd_ = -1;
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
+};
+
+// Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
+X11Display* UseX11Display(std::string* error);
+
+}  // namespace emu::x11

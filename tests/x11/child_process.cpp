@@ -1,0 +1,41 @@
+#include "tests/x11/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace x11test {
+namespace {
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+pid_t StartChild(const std::vector<std::string>& command, const std::vector<std::string>& environment,
+                 const std::string& outputFile, const std::string& errorFile) {
+  std::vector<std::string> arguments = command, variables = environment;
+  std::vector<char*> argv = Pointers(arguments), envp = Pointers(variables);
+  char** childEnvironment = environment.empty() ? environ : envp.data();
+  const char* outputPath = outputFile.empty() ? "/dev/null" : outputFile.c_str();
+  const char* errorPath = errorFile.empty() ? "/dev/null" : errorFile.c_str();
+  pid_t parent = getpid();
+  pid_t child = fork();
+  if (child != 0) return child;
+  // Only async-signal-safe calls from here on.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);  // the test is gone already
+  dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+  dup2(open(errorPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+  execvpe(argv[0], argv.data(), childEnvironment);
+  _exit(127);
+}
+
+}  // namespace x11test

@@ -1,0 +1,75 @@
+#include "tests/x11/saver_process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/x11/child_process.h"
+#include "tests/x11/xvfb.h"
+
+extern char** environ;
+
+namespace x11test {
+
+SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
+  std::string folder = (std::filesystem::temp_directory_path() / "quellix-x11-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return;
+  home_ = folder;
+  outputFile_ = home_ + "/stdout";
+  errorFile_ = home_ + "/stderr";
+  std::vector<std::string> variables = {"DISPLAY=" + display, "QUELLIX_HOME=" + home_};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string variable = *entry;
+    if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("QUELLIX_HOME=", 0) != 0 &&
+        variable.rfind("XSCREENSAVER_WINDOW=", 0) != 0) {
+      variables.push_back(variable);
+    }
+  }
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  std::vector<std::string> command = {QUELLIX_PROGRAM};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  pid_ = StartChild(command, variables, outputFile_, errorFile_);
+}
+
+SaverProcess::~SaverProcess() {
+  if (Running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (!home_.empty()) std::filesystem::remove_all(home_);
+}
+
+bool SaverProcess::Running() {
+  if (pid_ <= 0 || exitCode_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
+  return false;
+}
+
+std::optional<int> SaverProcess::WaitForExit() {
+  WaitUntil([this] { return !Running(); });
+  return exitCode_;
+}
+
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::string SaverProcess::output() const { return Contents(outputFile_); }
+std::string SaverProcess::errors() const { return Contents(errorFile_); }
+
+}  // namespace x11test
