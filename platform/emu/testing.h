@@ -3,6 +3,7 @@
 // surfaces and palettes. Each area keeps its part in its own header.
 #pragma once
 
+#include "platform/components/password_testing.h"
 #include "platform/emu/clock.h"
 #include "platform/emu/dialog_view.h"
 #include "platform/emu/dispatch_testing.h"

@@ -58,9 +58,11 @@ TEST(QuellixProgram, WithoutADisplayTheModesThatShowAWindowSaySoAndFail) {
 }
 
 TEST(QuellixProgram, TheOtherModesRunAndAnswerWithTheirExitCode) {
+  unsetenv("DISPLAY");  // the change-password dialog would show on a desktop
+  unsetenv("WAYLAND_DISPLAY");
   Outcome changePassword = RunQuellix({"/a"});
   EXPECT_EQ(changePassword.exitCode, 0);
-  EXPECT_EQ(changePassword.errors, "");
+  EXPECT_EQ(changePassword.errors, "quellix: no display available\n");
   Outcome unknown = RunQuellix({"/x"});
   EXPECT_EQ(unknown.exitCode, 255);
   EXPECT_EQ(unknown.errors, "");

@@ -198,10 +198,12 @@ TEST_F(Messages, TheRealClockSleepsUntilTheTimerWithoutSpinning) {
   emu::UseRealClock();
   HWND window = Popup("Plain", {0, 0, 10, 10});
   emu::PumpMessages();
+  // Measured from before the timer is set, so a preemption in between cannot
+  // make the wait look shorter than the period.
+  auto start = std::chrono::steady_clock::now();
   SetTimer(window, 1, 60, nullptr);
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
-  auto start = std::chrono::steady_clock::now();
   MSG msg{};
   ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
   auto waited =

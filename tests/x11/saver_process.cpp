@@ -23,7 +23,9 @@ SaverProcess::SaverProcess(const std::string& display, const std::vector<std::st
   home_ = folder;
   outputFile_ = home_ + "/stdout";
   errorFile_ = home_ + "/stderr";
-  std::vector<std::string> variables = {"DISPLAY=" + display, "QUELLIX_HOME=" + home_};
+  // The first of two entries with one name is the one a program reads.
+  std::vector<std::string> variables = environment;
+  variables.insert(variables.end(), {"DISPLAY=" + display, "QUELLIX_HOME=" + home_});
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string variable = *entry;
     if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("QUELLIX_HOME=", 0) != 0 &&
@@ -31,7 +33,6 @@ SaverProcess::SaverProcess(const std::string& display, const std::vector<std::st
       variables.push_back(variable);
     }
   }
-  variables.insert(variables.end(), environment.begin(), environment.end());
   std::vector<std::string> command = {QUELLIX_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
   pid_ = StartChild(command, variables, outputFile_, errorFile_);

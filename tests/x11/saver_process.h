@@ -13,7 +13,8 @@ namespace x11test {
 
 class SaverProcess {
  public:
-  // environment: extra NAME=VALUE entries.
+  // environment: extra NAME=VALUE entries, which win over its own (a
+  // QUELLIX_HOME there names the settings folder).
   SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment = {});
   ~SaverProcess();  // kills it if it still runs

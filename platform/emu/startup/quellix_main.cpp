@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/entry.h"
+#include "platform/components/builtin_components.h"
+#include "platform/components/password_switch.h"
 #include "platform/emu/components.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/x11/host_conventions.h"
@@ -46,6 +49,7 @@ emu::x11::X11Display* SaverDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   auto root = [] { return SaverDisplay() ? SaverDisplay()->root() : 0ul; };
   StartRequest request = emu::x11::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
       break;
   }
   if (ShowsASaverWindow(request.tail.c_str()) && !SaverDisplay()) return -1;
+  components::RegisterBuiltinComponents();
   emu::gtk::UseGtkDialogs();
   return HostEntry(emu::ProgramModule(), request.tail.c_str());
 }

@@ -68,6 +68,7 @@ std::string UsageText() {
          "  /p ID               run inside the X window ID (decimal), as a preview\n"
          "  /c                  open the settings dialog (also with no MODE)\n"
          "  /a                  change the screen-saver password\n"
+         "  --use-password on|off  ask for that password before the saver ends, or not\n"
          "  -window-id ID       run inside the X window ID (decimal or 0x hex)\n"
          "  -root               run inside $XSCREENSAVER_WINDOW, else the root window,\n"
          "                      as xscreensaver and xsecurelock expect\n"

@@ -1,0 +1,149 @@
+#include "platform/components/password_prompt.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/components/password_store.h"
+#include "platform/components/prompt_view.h"
+#include "platform/components/secret_text.h"
+#include "platform/emu/components.h"
+#include "platform/emu/display.h"
+
+using namespace win;
+
+namespace components {
+namespace {
+
+constexpr const char* kPromptClass = "QuellixPasswordPrompt";
+constexpr UINT_PTR kPatienceTimer = 1;
+
+struct Prompt {
+  HWND saver = nullptr;
+  HWND window = nullptr;
+  SecretText typed;
+  std::optional<BOOL> answer;
+  std::uint64_t drawnGeneration = 0;
+};
+
+Prompt* activePrompt = nullptr;
+
+void Redraw(Prompt& prompt) {
+  DrawPrompt(prompt.window, prompt.typed.size());
+  prompt.drawnGeneration = emu::ScreenSurface().generation;
+}
+
+// The saver draws over the whole screen, the prompt's place included: the
+// prompt is drawn again whenever anything was drawn since.
+void RedrawIfDrawnOver(Prompt& prompt) {
+  if (emu::ScreenSurface().generation != prompt.drawnGeneration) Redraw(prompt);
+}
+
+LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Prompt* prompt = activePrompt;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;  // the drawing covers the whole window
+    case WM_PAINT:
+      DefWindowProcA(window, message, wParam, lParam);
+      if (prompt && prompt->window == window) Redraw(*prompt);
+      return 0;
+    case WM_TIMER:
+      if (prompt && wParam == kPatienceTimer) prompt->answer = FALSE;
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+bool IsKeyboardMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
+         message == WM_SYSKEYUP;
+}
+
+void TakeKeyDown(Prompt& prompt, const MSG& msg) {
+  SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);  // counts from the last key
+  switch (msg.wParam) {
+    case VK_ESCAPE:
+      prompt.answer = FALSE;
+      return;
+    case VK_RETURN:
+      prompt.answer = PasswordMatches(prompt.typed) ? TRUE : FALSE;
+      return;
+    case VK_BACK:
+      prompt.typed.RemoveLast();
+      Redraw(prompt);
+      return;
+    default:
+      TranslateMessage(&msg);  // the character comes next, as WM_CHAR
+  }
+}
+
+// Every key of the thread is the prompt's while it is up, whichever window
+// the platform addressed it to.
+void TakeKey(Prompt& prompt, const MSG& msg) {
+  if (msg.message == WM_KEYDOWN) {
+    TakeKeyDown(prompt, msg);
+  } else if (msg.message == WM_SYSKEYDOWN) {
+    SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
+  } else if (msg.message == WM_CHAR && msg.wParam >= 0x20 && msg.wParam < 0x7F) {
+    prompt.typed.Append(char(msg.wParam));
+    Redraw(prompt);
+  }
+}
+
+// A quit message ends the prompt and is left for the saver's own loop.
+void RunPrompt(Prompt& prompt) {
+  MSG msg{};
+  while (!prompt.answer) {
+    if (!IsWindow(prompt.saver) || !IsWindow(prompt.window)) {
+      prompt.answer = FALSE;
+      return;
+    }
+    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      if (got == 0) PostQuitMessage(int(msg.wParam));
+      prompt.answer = FALSE;
+      return;
+    }
+    if (IsKeyboardMessage(msg.message)) {
+      TakeKey(prompt, msg);
+      continue;
+    }
+    DispatchMessageA(&msg);
+    if (!prompt.answer && IsWindow(prompt.window)) RedrawIfDrawnOver(prompt);
+  }
+}
+
+HWND CreatePromptWindow(HWND saver) {
+  WNDCLASSA promptClass{};
+  promptClass.lpfnWndProc = PromptProc;
+  promptClass.hInstance = emu::ProgramModule();
+  promptClass.lpszClassName = kPromptClass;
+  RegisterClassA(&promptClass);
+  RECT area{};
+  GetClientRect(saver, &area);
+  int x = area.right > kPromptWidth ? (area.right - kPromptWidth) / 2 : 0;
+  int y = area.bottom > kPromptHeight ? (area.bottom - kPromptHeight) / 2 : 0;
+  return CreateWindowExA(0, kPromptClass, "", WS_CHILD | WS_VISIBLE, x, y, kPromptWidth, kPromptHeight, saver,
+                         nullptr, emu::ProgramModule(), nullptr);
+}
+
+}  // namespace
+
+BOOL WINAPI VerifyScreenSavePwd(HWND saver) {
+  if (activePrompt || !IsWindow(saver)) return FALSE;
+  Prompt prompt;
+  prompt.saver = saver;
+  activePrompt = &prompt;
+  prompt.window = CreatePromptWindow(saver);
+  if (prompt.window) {
+    SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
+    RunPrompt(prompt);
+    DestroyWindow(prompt.window);
+  }
+  UnregisterClassA(kPromptClass, emu::ProgramModule());
+  activePrompt = nullptr;
+  return prompt.answer.value_or(FALSE);
+}
+
+}  // namespace components

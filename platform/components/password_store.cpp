@@ -1,0 +1,67 @@
+#include "platform/components/password_store.h"
+
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "platform/emu/atomic_file.h"
+#include "platform/emu/windows_directory.h"
+
+namespace components {
+namespace {
+
+constexpr const char* kFileName = "screensaver-password";
+
+bool SodiumReady() { return sodium_init() >= 0; }
+
+// The folder and the file are the user's alone, also when they were made
+// before with wider permissions.
+bool MakePrivatePlace(const std::string& path) {
+  if (!emu::MakeWindowsDirectory()) return false;
+  std::string folder = emu::WindowsDirectory();
+  struct stat info {};
+  if (stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) &&
+      chmod(folder.c_str(), info.st_mode & 0700) != 0)
+    return false;
+  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077))
+    return chmod(path.c_str(), 0600) == 0;
+  return true;
+}
+
+bool VerifyAgainst(const std::string& fileText, const SecretText& typed) {
+  std::string hash = fileText.substr(0, fileText.find('\n'));
+  char stored[crypto_pwhash_STRBYTES] = {};
+  if (hash.empty() || hash.size() >= sizeof stored) return false;
+  std::memcpy(stored, hash.data(), hash.size());
+  return crypto_pwhash_str_verify(stored, typed.c_str(), typed.size()) == 0;
+}
+
+}  // namespace
+
+std::string PasswordFilePath() {
+  std::string folder = emu::WindowsDirectory();
+  return folder.empty() ? folder : folder + "/" + kFileName;
+}
+
+bool PasswordMatches(const SecretText& typed) {
+  std::string path = PasswordFilePath();
+  if (path.empty() || !SodiumReady()) return false;
+  emu::TextFile file = emu::ReadTextFile(path);
+  if (file.status == emu::ReadStatus::Missing) return typed.empty();
+  return file.status == emu::ReadStatus::Ok && VerifyAgainst(file.text, typed);
+}
+
+bool StorePassword(const SecretText& password) {
+  std::string path = PasswordFilePath();
+  char hash[crypto_pwhash_STRBYTES] = {};
+  if (path.empty() || !SodiumReady() ||
+      crypto_pwhash_str(hash, password.c_str(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0 ||
+      !MakePrivatePlace(path))
+    return false;
+  std::string line = std::string(hash) + "\n";
+  return emu::ReplaceTextFile(path, [&](const std::optional<std::string>&) { return line; });
+}
+
+}  // namespace components

@@ -1,0 +1,15 @@
+// The system's screen-saver password switch on Linux: `quellix --use-password
+// on|off` sets the per-user value that decides whether the saver asks for the
+// password before it ends.
+#pragma once
+
+#include <optional>
+
+namespace components {
+
+// The exit code when the arguments are this switch (0 when it was set, 2 for
+// a bad value, 1 when it could not be written); none for any other command
+// line.
+std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv);
+
+}  // namespace components

@@ -1,0 +1,125 @@
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/components/builtin_components.h"
+#include "platform/components/password_testing.h"
+#include "tests/unit/password_fixture.h"
+
+namespace {
+
+using namespace win;
+
+struct Entry {
+  const char* oldPassword;
+  const char* newPassword;
+  const char* retyped;
+};
+
+// Plays the user: fills the fields with the next entry at every showing,
+// cancels when there is none left, and notes what the dialog told.
+class ScriptedView : public components::ChangePasswordView {
+ public:
+  explicit ScriptedView(std::vector<Entry> entries) : entries_(std::move(entries)) {}
+
+  bool Ask(components::ChangePasswordFields& fields) override {
+    ++shown;
+    EXPECT_TRUE(fields.oldPassword.empty() && fields.newPassword.empty() && fields.retyped.empty());
+    if (next_ == entries_.size()) return false;
+    const Entry& entry = entries_[next_++];
+    fields.oldPassword.Assign(entry.oldPassword);
+    fields.newPassword.Assign(entry.newPassword);
+    fields.retyped.Assign(entry.retyped);
+    return true;
+  }
+  void Tell(const char* message) override { told.emplace_back(message); }
+
+  int shown = 0;
+  std::vector<std::string> told;
+
+ private:
+  std::vector<Entry> entries_;
+  std::size_t next_ = 0;
+};
+
+const std::string kMismatch =
+    "The values for New Password and Retype New Password do not match.\n\nTry again.";
+const std::string kWrongOld =
+    "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again.";
+
+class ChangePasswordDialog : public PasswordWorld {
+ protected:
+  void TearDown() override { components::UseChangePasswordView(nullptr); }
+
+  // Through the component table, as the saver's mode a calls it.
+  DWORD Change(ScriptedView& view, const char* provider = "SCRSAVE") {
+    components::UseChangePasswordView(&view);
+    HMODULE module = LoadLibraryA("MPR.DLL");
+    EXPECT_NE(module, nullptr);
+    auto change = emu::AsFunction<DWORD WINAPI(LPCSTR, HWND, DWORD, DWORD)>(
+        GetProcAddress(module, "PwdChangePasswordA"));
+    EXPECT_NE(change, nullptr);
+    DWORD result = change ? change(provider, nullptr, 0, 0) : ~0u;
+    FreeLibrary(module);
+    return result;
+  }
+
+  void SetUp() override {
+    PasswordWorld::SetUp();
+    components::RegisterBuiltinComponents();
+  }
+};
+
+TEST_F(ChangePasswordDialog, TheFirstPasswordNeedsAnEmptyOldOne) {
+  ScriptedView view({{"", "first", "first"}});
+  EXPECT_EQ(Change(view), 0u);
+  EXPECT_TRUE(view.told.empty());
+  EXPECT_EQ(view.shown, 1);
+  EXPECT_TRUE(Matches("first"));
+  EXPECT_FALSE(Matches(""));
+}
+
+TEST_F(ChangePasswordDialog, AMismatchOrAWrongOldPasswordIsToldAndTriedAgain) {
+  SetPassword("old");
+  ScriptedView view(
+      {{"old", "new", "neW"}, {"wrong", "new", "new"}, {"old", "n\xE9w!", "n\xE9w!"}, {"old", "new", "new"}});
+  EXPECT_EQ(Change(view), 0u);
+  ASSERT_EQ(view.told.size(), 3u);
+  EXPECT_EQ(view.told[0], kMismatch);
+  EXPECT_EQ(view.told[1], kWrongOld);
+  EXPECT_NE(view.told[2].find("only letters, digits and spaces"), std::string::npos) << view.told[2];
+  EXPECT_EQ(view.shown, 4);
+  EXPECT_TRUE(Matches("new"));
+  EXPECT_FALSE(Matches("old"));
+}
+
+TEST_F(ChangePasswordDialog, CancellingKeepsTheOldPassword) {
+  SetPassword("old");
+  ScriptedView view({{"wrong", "new", "new"}});
+  EXPECT_NE(Change(view), 0u);
+  EXPECT_EQ(view.told, std::vector<std::string>{kWrongOld});
+  EXPECT_EQ(view.shown, 2);
+  EXPECT_TRUE(Matches("old"));
+}
+
+TEST_F(ChangePasswordDialog, OnlyTheScreenSaverProviderIsServed) {
+  ScriptedView other({{"", "x", "x"}});
+  EXPECT_NE(Change(other, "MAIL"), 0u);
+  EXPECT_NE(Change(other, nullptr), 0u);
+  EXPECT_EQ(other.shown, 0);
+  EXPECT_FALSE(std::filesystem::exists(components::PasswordFilePath()));
+
+  ScriptedView lowerCase({{"", "x", "x"}});
+  EXPECT_EQ(Change(lowerCase, "scrsave"), 0u);
+  EXPECT_TRUE(Matches("x"));
+}
+
+TEST_F(ChangePasswordDialog, ThePromptIsBuiltInToo) {
+  HMODULE module = LoadLibraryA("PASSWORD.CPL");
+  ASSERT_NE(module, nullptr);
+  EXPECT_NE(GetProcAddress(module, "VerifyScreenSavePwd"), nullptr);
+  FreeLibrary(module);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "platform/components/password_prompt.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/components/prompt_view.h"
+#include "platform/emu/window_table.h"
+#include "tests/unit/password_fixture.h"
+#include "tests/unit/password_saver_stand_in.h"
+
+namespace {
+
+using namespace win;
+
+// Where the prompt stands on the stand-in's 640 x 480 screen: centred.
+constexpr int kPromptLeft = (640 - components::kPromptWidth) / 2;
+constexpr int kPromptTop = (480 - components::kPromptHeight) / 2;
+
+class PasswordPrompt : public PasswordWorld {
+ protected:
+  void SetUp() override {
+    PasswordWorld::SetUp();
+    standIn_.emplace();
+  }
+  gdi::Rgb PromptPixel(int x, int y) const {
+    return emu::WindowPixel(saver().window(), kPromptLeft + x, kPromptTop + y).value();
+  }
+  bool BulletShown(std::size_t index) const {
+    RECT bullet = components::BulletRect(index);
+    gdi::Rgb centre = PromptPixel((bullet.left + bullet.right) / 2, (bullet.top + bullet.bottom) / 2);
+    return centre.r == 0 && centre.g == 0 && centre.b == 0;
+  }
+
+  SaverStandIn& saver() const { return *const_cast<std::optional<SaverStandIn>&>(standIn_); }
+
+  std::optional<SaverStandIn> standIn_;  // made in the world that SetUp resets
+};
+
+bool SameColour(gdi::Rgb a, gdi::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+struct AnswerCase {
+  const char* stored;  // null: no password set
+  const char* typed;
+  UINT lastKey;
+  BOOL accepted;
+};
+
+TEST_F(PasswordPrompt, AnswersByWhatWasTyped) {
+  const AnswerCase cases[] = {
+      {"secret", "secret", VK_RETURN, TRUE},  {"secret", "secreT", VK_RETURN, FALSE},
+      {"secret", "secret", VK_ESCAPE, FALSE}, {"secret", "", VK_RETURN, FALSE},
+      {"Ab 19", "Ab 19", VK_RETURN, TRUE},    {"ab", "abc\b", VK_RETURN, TRUE},
+      {"ab", "\b\bab", VK_RETURN, TRUE},      {nullptr, "", VK_RETURN, TRUE},
+      {nullptr, "a", VK_RETURN, FALSE},       {nullptr, "", VK_ESCAPE, FALSE},
+  };
+  for (const AnswerCase& c : cases) {
+    std::filesystem::remove(components::PasswordFilePath());
+    if (c.stored) SetPassword(c.stored);
+    TypeKeys(c.typed);
+    emu::InjectKey(c.lastKey);
+    EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), c.accepted)
+        << (c.stored ? c.stored : "(none)") << " / " << c.typed;
+    EXPECT_EQ(emu::WindowIds().size(), 1u) << "the prompt window is gone";
+  }
+  EXPECT_EQ(saver().keyMessages(), 0) << "the prompt takes every key";
+}
+
+TEST_F(PasswordPrompt, GivesUpThirtySecondsAfterTheLastKey) {
+  DWORD start = GetTickCount();
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  EXPECT_EQ(GetTickCount() - start, components::kPromptPatienceMs);
+
+  saver().At(20000, [] { emu::InjectKey('A'); });
+  start = GetTickCount();
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  DWORD waited = GetTickCount() - start;
+  EXPECT_GE(waited, 20000 + components::kPromptPatienceMs);
+  EXPECT_LT(waited, 20000 + components::kPromptPatienceMs + 20);
+}
+
+// The stand-in paints its whole screen on every timer message, the prompt's
+// place included, and animates its palette: the picture keeps changing while
+// the prompt stays whole on top, with one bullet per typed character.
+TEST_F(PasswordPrompt, TheSaverKeepsAnimatingBehindAWholePrompt) {
+  struct Sample {
+    gdi::Rgb saver, title;
+    int bullets;
+  };
+  std::vector<Sample> samples;
+  auto sample = [&] {
+    int bullets = 0;
+    while (BulletShown(std::size_t(bullets))) ++bullets;
+    samples.push_back({emu::WindowPixel(saver().window(), 5, 5).value(), PromptPixel(100, 12), bullets});
+  };
+  saver().At(300, [] { TypeKeys("abc"); });
+  saver().At(600, sample);
+  saver().At(700, [] { TypeKeys("\b"); });
+  saver().At(900, sample);
+  saver().At(1000, [] { emu::InjectKey(VK_ESCAPE); });
+  int ticksBefore = saver().timerMessages();
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  EXPECT_GT(saver().timerMessages() - ticksBefore, 50);
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_FALSE(SameColour(samples[0].saver, samples[1].saver));
+  for (const Sample& s : samples) EXPECT_TRUE(SameColour(s.title, {0, 0, 128}));
+  EXPECT_EQ(samples[0].bullets, 3);
+  EXPECT_EQ(samples[1].bullets, 2);
+}
+
+TEST_F(PasswordPrompt, EndsRefusingWhenTheSaverGoesOrTheProgramQuits) {
+  saver().At(100, [] { PostQuitMessage(3); });
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT) << "the quit is left for the saver's loop";
+  EXPECT_EQ(msg.wParam, 3u);
+
+  HWND window = saver().window();
+  saver().At(100, [window] { DestroyWindow(window); });
+  EXPECT_EQ(components::VerifyScreenSavePwd(window), FALSE);
+  EXPECT_TRUE(emu::WindowIds().empty());
+}
+
+}  // namespace
