@@ -20,8 +20,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-fuzz-run-XXXXXX")
 corpus=${4:-$work/corpus}
 mkdir -p "$corpus"
 echo "== $(basename "$fuzzer"): fuzzing for ${seconds} s from $(ls "$seeds" | wc -l) seeds" >&2
+# The fuzzer's own temporary files (its Windows directory) go to memory where
+# there is some, and go afterwards also when it stops on a fault.
+scratch=$(mktemp -d /dev/shm/quellix-fuzz-tmp-XXXXXX 2>/dev/null || mktemp -d "$work/tmp-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
 status=0
-"$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
+TMPDIR=$scratch "$fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -max_len=8192 \
   -print_final_stats=1 -artifact_prefix="$work/" "$corpus" "$seeds" || status=$?
 if [[ $status -ne 0 ]]; then
   echo "== $(basename "$fuzzer") found a fault; the input is kept in $work" >&2

@@ -19,14 +19,13 @@
 #include "platform/emu/fault_guard.h"
 #include "platform/win32.h"
 
-// The run's Windows directory lies in a new folder below /dev/shm (no disk
-// syncs) or the temporary folder, and goes when the run ends normally.
+// The run's Windows directory lies in a new folder in the temporary folder
+// ($TMPDIR; tools/run-fuzzer.sh puts it in memory, where the writes' syncs
+// cost nothing) and goes when the run ends normally.
 inline const std::filesystem::path& FuzzHome() {
   // Kept on the heap, so that it outlives the handler that removes it at exit.
   static const std::filesystem::path* home = [] {
-    std::filesystem::path base = access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
-                                                               : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "quellix-fuzz-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "quellix-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
       std::perror("quellix fuzz: cannot make a temporary folder");
       std::abort();

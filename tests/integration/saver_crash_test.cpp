@@ -79,7 +79,9 @@ void RunFaultingSaver(Fault kind, Moment moment) {
 }  // namespace
 
 TEST(SaverCrashDeathTest, AFaultInsideTheSaverTellsTheSystemNoSaverRunsAndExitsWithThree) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A plain fork: a child started afresh would make a Windows directory of its
+  // own that nothing removes after the fault.
+  GTEST_FLAG_SET(death_test_style, "fast");
   for (Fault kind : {Fault::nullWrite, Fault::divisionByZero, Fault::trap, Fault::abort}) {
     for (Moment moment : {Moment::animating, Moment::prompting}) {
       SCOPED_TRACE(testing::Message() << "fault " << int(kind) << ", moment " << int(moment));
