@@ -10,13 +10,27 @@ namespace emu {
 namespace {
 
 std::vector<WindowClass> classes;
-win::ATOM nextAtom = 0xC000;
+constexpr win::ATOM kFirstAtom = 0xC000;
+win::ATOM nextAtom = kFirstAtom;
 
 std::vector<WindowClass>::iterator Lookup(win::LPCSTR nameOrAtom) {
   return std::find_if(classes.begin(), classes.end(), [&](const WindowClass& c) {
     return IsAtom(nameOrAtom) ? c.atom == reinterpret_cast<win::UINT_PTR>(nameOrAtom)
                               : EqualsIgnoreCase(c.name, nameOrAtom);
   });
+}
+
+// Class atoms are 0xC000..0xFFFF, each held by one class at a time: a class
+// that goes gives its atom back, so registering never runs out while classes
+// come and go. 0 when all are held.
+win::ATOM NewAtom() {
+  for (int tries = 0; tries <= 0xFFFF - kFirstAtom; ++tries) {
+    const win::ATOM atom = nextAtom;
+    nextAtom = nextAtom == 0xFFFF ? kFirstAtom : win::ATOM(nextAtom + 1);
+    if (std::none_of(classes.begin(), classes.end(), [&](const WindowClass& c) { return c.atom == atom; }))
+      return atom;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -29,7 +43,10 @@ const WindowClass* FindClass(win::LPCSTR nameOrAtom) {
   return found == classes.end() ? nullptr : &*found;
 }
 
-void ResetClasses() { classes.clear(); }
+void ResetClasses() {
+  classes.clear();
+  nextAtom = kFirstAtom;
+}
 
 }  // namespace emu
 
@@ -40,9 +57,11 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
       emu::IsAtom(windowClass->lpszClassName) || !*windowClass->lpszClassName ||
       emu::FindClass(windowClass->lpszClassName))
     return 0;
+  const ATOM atom = emu::NewAtom();
+  if (!atom) return 0;
   emu::classes.push_back(emu::WindowClass{
-      windowClass->lpszClassName, emu::nextAtom++, windowClass->style, windowClass->lpfnWndProc,
-      windowClass->hInstance, windowClass->hIcon, windowClass->hCursor, windowClass->hbrBackground});
+      windowClass->lpszClassName, atom, windowClass->style, windowClass->lpfnWndProc, windowClass->hInstance,
+      windowClass->hIcon, windowClass->hCursor, windowClass->hbrBackground});
   return emu::classes.back().atom;
 }
 
