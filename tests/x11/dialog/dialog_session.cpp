@@ -36,11 +36,20 @@ bool HasTitle(::Display* display, ::Window window) {
   return match;
 }
 
+// A window listed by XQueryTree may be gone by the time it is asked about (the
+// program under test makes and destroys its windows meanwhile): that is no error.
+int IgnoreError(::Display*, XErrorEvent*) { return 0; }
+
 ::Window FindViewableDialog(::Display* display) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   ::Window found = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler(IgnoreError);
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    XSetErrorHandler(previous);
+    return 0;
+  }
   for (unsigned i = 0; i < count && !found; ++i) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
@@ -48,6 +57,8 @@ bool HasTitle(::Display* display, ::Window window) {
       found = children[i];
   }
   if (children) XFree(children);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   return found;
 }
 
