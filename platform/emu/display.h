@@ -21,7 +21,7 @@
 
 namespace emu {
 
-struct NativeWindowSpec {
+struct NativeWindowRequest {
   std::uint32_t id = 0;             // the window's handle value
   std::uint32_t foreignParent = 0;  // 0: a top-level window
   win::RECT screenRect{};           // its place on the screen surface
@@ -42,7 +42,7 @@ class Display {
 
   virtual ScreenSize Size() const = 0;
 
-  virtual void CreateNativeWindow(const NativeWindowSpec& spec) = 0;
+  virtual void CreateNativeWindow(const NativeWindowRequest& request) = 0;
   virtual void DestroyNativeWindow(std::uint32_t id) = 0;
 
   // Shows screenRect of the screen surface in the native window id. The

@@ -36,14 +36,14 @@ bool PlaceWindow(Window& window, win::HWND parent) {
 
 void MakeNativeWindow(Window& window) {
   if (!IsNativeLevel(window) || IsDialogWindow(window)) return;
-  NativeWindowSpec spec{window.id,
+  NativeWindowRequest request{window.id,
                         window.foreignParent ? window.parent : 0,
                         ScreenRectOf(window),
                         bool(window.exStyle & win::WS_EX_TOPMOST),
                         bool(window.style & win::WS_VISIBLE),
                         window.windowClass.name,
                         window.title};
-  CurrentDisplay().CreateNativeWindow(spec);
+  CurrentDisplay().CreateNativeWindow(request);
   window.hasNativeWindow = true;
   RequestPresentation();
 }

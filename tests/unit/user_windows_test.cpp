@@ -194,7 +194,7 @@ TEST_F(Windows, AForeignParentHoldsAChildUntilItGoes) {
   EXPECT_EQ(GetParent(preview), foreign);
   auto previewId = std::uint32_t(reinterpret_cast<UINT_PTR>(preview));
   ASSERT_EQ(emu::Headless()->NativeWindows().count(previewId), 1u);
-  const emu::NativeWindowSpec& native = emu::Headless()->NativeWindows().at(previewId);
+  const emu::NativeWindowRequest& native = emu::Headless()->NativeWindows().at(previewId);
   EXPECT_EQ(native.foreignParent, foreignId);
   EXPECT_EQ(native.screenRect.left, 40);
   EXPECT_EQ(native.screenRect.bottom, 150);

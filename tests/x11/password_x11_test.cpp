@@ -14,6 +14,7 @@
 #include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/x11/foreign_window.h"
+#include "platform/emu/x11/x_errors.h"
 #include "tests/unit/temp_home.h"
 #include "tests/x11/saver_process.h"
 #include "tests/x11/screen_image.h"
@@ -30,6 +31,8 @@ class PasswordOnX11 : public ::testing::Test {
   void SetUp() override {
     server_ = std::make_unique<Xvfb>(kWidth, kHeight, 24);
     ASSERT_FALSE(server_->name().empty());
+    // The program's windows may vanish while the test looks them up: trapped, as in the program.
+    emu::x11::InstallErrorHandlers(server_->name());
     other_ = server_->Connect();
     ASSERT_NE(other_, nullptr);
   }

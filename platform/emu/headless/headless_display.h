@@ -21,7 +21,7 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(ScreenSize size) : size_(size) {}
 
   ScreenSize Size() const override { return size_; }
-  void CreateNativeWindow(const NativeWindowSpec& spec) override { nativeWindows_[spec.id] = spec; }
+  void CreateNativeWindow(const NativeWindowRequest& request) override { nativeWindows_[request.id] = request; }
   void DestroyNativeWindow(std::uint32_t id) override { nativeWindows_.erase(id); }
   void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override { return 0; }
@@ -41,14 +41,14 @@ class HeadlessDisplay : public Display {
   void AddForeignWindow(std::uint32_t id, ForeignWindow window) { foreignWindows_[id] = std::move(window); }
   void RemoveForeignWindow(std::uint32_t id) { foreignWindows_.erase(id); }
   const std::vector<win::MSG>& ForeignMessages() const { return foreignMessages_; }
-  const std::map<std::uint32_t, NativeWindowSpec>& NativeWindows() const { return nativeWindows_; }
+  const std::map<std::uint32_t, NativeWindowRequest>& NativeWindows() const { return nativeWindows_; }
   int Presentations(std::uint32_t id) const;
 
  private:
   ScreenSize size_;
   win::POINT cursor_{0, 0};
   bool cursorVisible_ = true;
-  std::map<std::uint32_t, NativeWindowSpec> nativeWindows_;
+  std::map<std::uint32_t, NativeWindowRequest> nativeWindows_;
   std::map<std::uint32_t, int> presentations_;
   std::map<std::uint32_t, ForeignWindow> foreignWindows_;
   std::vector<win::MSG> foreignMessages_;

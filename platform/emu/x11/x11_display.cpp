@@ -89,30 +89,30 @@ X11Display::~X11Display() {
 
 // An invisible window can never be shown (the platform has no call for it
 // here), so it gets no X window at all.
-void X11Display::CreateNativeWindow(const NativeWindowSpec& spec) {
-  if (!spec.visible) return;
-  WindowIdentity identity{spec.title.c_str(), spec.className.c_str()};
+void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
+  if (!request.visible) return;
+  WindowIdentity identity{request.title.c_str(), request.className.c_str()};
   std::unique_ptr<XWindow> window;
-  if (spec.foreignParent != 0) {
-    std::optional<win::RECT> parent = ForeignScreenRect(connection_->display(), spec.foreignParent);
-    win::RECT area = spec.screenRect;
+  if (request.foreignParent != 0) {
+    std::optional<win::RECT> parent = ForeignScreenRect(connection_->display(), request.foreignParent);
+    win::RECT area = request.screenRect;
     if (parent) {
       area = {area.left - parent->left, area.top - parent->top, area.right - parent->left,
               area.bottom - parent->top};
-      window = XWindow::CreateChild(*connection_, visual_, spec.foreignParent, area, identity);
+      window = XWindow::CreateChild(*connection_, visual_, request.foreignParent, area, identity);
     }
     if (!window) {
-      lostParents_.push_back(spec.foreignParent);
+      lostParents_.push_back(request.foreignParent);
       return;
     }
   } else {
     std::optional<std::chrono::milliseconds> grab;
-    if (spec.topmost) grab = kGrabPatience;
-    window = XWindow::CreateTopLevel(*connection_, visual_, spec.screenRect, identity, grab);
+    if (request.topmost) grab = kGrabPatience;
+    window = XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
   }
   window->ShowCursor(cursorVisible_);
   auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual_);
-  natives_[spec.id] = Native{spec.id, std::move(window), std::move(presenter)};
+  natives_[request.id] = Native{request.id, std::move(window), std::move(presenter)};
 }
 
 void X11Display::DestroyNativeWindow(std::uint32_t id) { natives_.erase(id); }

@@ -26,7 +26,7 @@ class X11Display : public emu::Display {
   ~X11Display() override;
 
   ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
-  void CreateNativeWindow(const NativeWindowSpec& spec) override;
+  void CreateNativeWindow(const NativeWindowRequest& request) override;
   void DestroyNativeWindow(std::uint32_t id) override;
   void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override;
