@@ -8,6 +8,7 @@ namespace {
 
 win::HCURSOR currentCursor = ArrowCursor();
 std::uint32_t capture = 0;
+win::POINT lastCursor{};
 
 }  // namespace
 
@@ -22,13 +23,25 @@ void ForgetCapture(std::uint32_t windowId) {
 void ResetCursor() {
   currentCursor = ArrowCursor();
   capture = 0;
+  lastCursor = {};
 }
+
+win::POINT ReadCursorPosition() {
+  CurrentDisplay().CursorPosition(&lastCursor);
+  return lastCursor;
+}
+
+win::POINT LastCursorPosition() { return lastCursor; }
 
 }  // namespace emu
 
 namespace win {
 
-BOOL WINAPI GetCursorPos(POINT* point) { return point && emu::CurrentDisplay().CursorPosition(point); }
+BOOL WINAPI GetCursorPos(POINT* point) {
+  if (point == nullptr) return FALSE;
+  *point = emu::ReadCursorPosition();
+  return TRUE;
+}
 
 // No cursor hides it; any cursor shows the display's standard one.
 HCURSOR WINAPI SetCursor(HCURSOR cursor) {

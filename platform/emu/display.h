@@ -52,7 +52,7 @@ class Display {
   virtual std::uint32_t FrameIntervalMs() const = 0;  // 0: no limit
 
   virtual void ShowCursor(bool visible) = 0;
-  // Asked for every message made, so best answered from what the events told.
+  // Asked for input and by GetCursorPos; a made message takes the last answer.
   virtual bool CursorPosition(win::POINT* screen) = 0;
 
   // A file descriptor that becomes readable when PumpEvents has work, or -1

@@ -32,8 +32,7 @@ std::uint32_t MouseTarget(win::HWND target, win::POINT cursor) {
 }
 
 void PostMouse(win::UINT message, win::HWND target) {
-  win::POINT cursor{};
-  CurrentDisplay().CursorPosition(&cursor);
+  const win::POINT cursor = ReadCursorPosition();
   const Window* window = Receiver(MouseTarget(target, cursor));
   if (!window) return;
   win::RECT area = ScreenRectOf(*window);

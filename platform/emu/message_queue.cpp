@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/emu/cursor.h"
 #include "platform/emu/display.h"
 #include "platform/emu/window_table.h"
 
@@ -39,9 +40,7 @@ bool MessageFilter::AcceptsMessage(win::UINT message) const {
 }
 
 win::MSG MakeMessage(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  win::MSG msg{window, message, wParam, lParam, win::GetTickCount(), {0, 0}};
-  CurrentDisplay().CursorPosition(&msg.pt);
-  return msg;
+  return {window, message, wParam, lParam, win::GetTickCount(), LastCursorPosition()};
 }
 
 bool PostToQueue(const win::MSG& msg) {

@@ -113,6 +113,33 @@ TEST_F(Input, MovesThatWaitTogetherMergeIntoTheLatest) {
   EXPECT_EQ(CountOf(window, WM_MOUSEMOVE), 4);
 }
 
+// A display may have to ask a server where the cursor is: messages take the
+// position the platform last read instead of asking for each one.
+TEST_F(Input, MessagesCarryTheCursorPositionLastRead) {
+  HWND window = Popup("Plain", {0, 0, 320, 200});
+  emu::PumpMessages();
+  auto postedPoint = [window] {
+    PostMessageA(window, WM_USER, 0, 0);
+    MSG msg{};
+    EXPECT_TRUE(PeekMessageA(&msg, window, WM_USER, WM_USER, PM_REMOVE));
+    return msg.pt;
+  };
+  emu::InjectCursorMove(60, 45);
+  emu::PumpMessages();
+  POINT pt = postedPoint();
+  EXPECT_EQ(pt.x, 60);
+  EXPECT_EQ(pt.y, 45);
+  emu::SetCursorPosition(70, 50);  // moved without a word to the platform
+  pt = postedPoint();
+  EXPECT_EQ(pt.x, 60);
+  POINT cursor{};
+  ASSERT_TRUE(GetCursorPos(&cursor));  // asks
+  EXPECT_EQ(cursor.x, 70);
+  pt = postedPoint();
+  EXPECT_EQ(pt.x, 70);
+  EXPECT_EQ(pt.y, 50);
+}
+
 TEST_F(Input, SetCursorReturnsThePreviousAndShowsOrHidesTheCursor) {
   EXPECT_TRUE(emu::CursorVisible());
   HCURSOR standard = SetCursor(nullptr);

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <unistd.h>
 #include <vector>
 #include "platform/emu/testing.h"
 #include "platform/emu/window_table.h"
@@ -102,6 +103,28 @@ TEST_F(X11DisplayTest, TheSaverWindowCoversTheXScreenAndShowsWhatIsDrawn) {
     PumpMessages();
     return ScreenPixel(15, 15) == 0xFFFFFF && ScreenPixel(40, 40) == 0;
   })) << "white square on black";
+}
+
+// A saver draws all the time; showing it more than 30 times a second would
+// only cost work. Drawn without pause for a second, it is still shown often.
+TEST_F(X11DisplayTest, ContinuousDrawingIsShownAtMostThirtyTimesASecond) {
+  win::HWND window = MakeSaverWindow();
+  ASSERT_TRUE(x11test::WaitUntil([] {
+    PumpMessages();
+    return PresentationCount() > 0;
+  }));
+  const int before = PresentationCount();
+  const win::DWORD start = win::GetTickCount();
+  win::HDC dc = win::GetDC(window);
+  for (int i = 0; win::GetTickCount() - start < 1000; ++i) {
+    win::PatBlt(dc, 0, 0, 20, 20, i % 2 ? win::WHITENESS : win::BLACKNESS);
+    PumpMessages();
+    usleep(1000);
+  }
+  win::ReleaseDC(window, dc);
+  const int shown = PresentationCount() - before;
+  EXPECT_LE(shown, 31);
+  EXPECT_GE(shown, 5);
 }
 
 TEST_F(X11DisplayTest, XInputArrivesAsTheSaverWindowsMessages) {

@@ -5,6 +5,7 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/emu/input.h"
@@ -125,8 +126,13 @@ void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win
   WakeIfEventsQueued();
 }
 
+// On a true-colour display nearly every frame converts the whole screen. The
+// palette moves at most every 30 ms, so 30 frames a second show its motion
+// and the growing trail as well as 60 do, at about half the work.
+constexpr int kMostFramesPerSecond = 30;
+
 std::uint32_t X11Display::FrameIntervalMs() const {
-  int rate = connection_->refreshRate();
+  int rate = std::min(connection_->refreshRate(), kMostFramesPerSecond);
   return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
 }
 
