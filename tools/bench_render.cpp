@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/temp_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -22,8 +24,8 @@ constexpr int kVirtualSeconds = 60;
 
 std::filesystem::path Scratch() {
   static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quellix-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    const std::string pattern = MakeTempFolder("bench");
+    if (pattern.empty()) std::abort();
     setenv("QUELLIX_HOME", (pattern + "/home").c_str(), 1);
     return std::filesystem::path(pattern);
   }();

@@ -18,6 +18,7 @@
 
 #include "platform/emu/fault_guard.h"
 #include "platform/win32.h"
+#include "tests/temp_folder.h"
 
 // The run's Windows directory lies in a new folder in the temporary folder
 // ($TMPDIR; tools/run-fuzzer.sh puts it in memory, where the writes' syncs
@@ -25,8 +26,8 @@
 inline const std::filesystem::path& FuzzHome() {
   // Kept on the heap, so that it outlives the handler that removes it at exit.
   static const std::filesystem::path* home = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quellix-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    const std::string pattern = MakeTempFolder("fuzz");
+    if (pattern.empty()) {
       std::perror("quellix fuzz: cannot make a temporary folder");
       std::abort();
     }

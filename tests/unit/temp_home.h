@@ -12,12 +12,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/temp_folder.h"
+
 class TempHome {
  public:
   TempHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quellix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    root_ = MakeTempFolder("test");
+    if (root_.empty()) throw std::runtime_error("cannot make a temporary folder");
     if (const char* old = getenv("QUELLIX_HOME")) previous_ = old;
     home_ = root_ / "home";
     setenv("QUELLIX_HOME", home_.c_str(), 1);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/temp_folder.h"
 #include "tests/x11/child_process.h"
 #include "tests/x11/xvfb.h"
 
@@ -18,9 +19,8 @@ namespace x11test {
 
 SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment) {
-  std::string folder = (std::filesystem::temp_directory_path() / "quellix-x11-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return;
-  home_ = folder;
+  home_ = MakeTempFolder("x11");
+  if (home_.empty()) return;
   outputFile_ = home_ + "/stdout";
   errorFile_ = home_ + "/stderr";
   // The first of two entries with one name is the one a program reads.
