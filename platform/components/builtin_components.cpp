@@ -2,7 +2,7 @@
 
 #include "platform/components/password_change.h"
 #include "platform/components/password_prompt.h"
-#include "platform/emu/components.h"
+#include "platform/emu/kernel/components.h"
 
 namespace components {
 

@@ -5,7 +5,7 @@
 #include "platform/components/change_view_gtk.h"
 #include "platform/components/password_store.h"
 #include "platform/components/password_testing.h"
-#include "platform/emu/text.h"
+#include "platform/emu/kernel/text.h"
 
 using namespace win;
 

@@ -6,8 +6,8 @@
 #include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/components/secret_text.h"
-#include "platform/emu/components.h"
-#include "platform/emu/display.h"
+#include "platform/emu/kernel/components.h"
+#include "platform/emu/user/display.h"
 
 using namespace win;
 

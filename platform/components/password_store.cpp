@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "platform/emu/atomic_file.h"
-#include "platform/emu/windows_directory.h"
+#include "platform/emu/kernel/atomic_file.h"
+#include "platform/emu/kernel/windows_directory.h"
 
 namespace components {
 namespace {

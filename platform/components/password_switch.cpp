@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/emu/registry.h"
+#include "platform/emu/kernel/registry.h"
 
 namespace components {
 namespace {

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/components/password_testing.h"
-#include "platform/emu/clock.h"
-#include "platform/emu/dialog_view.h"
-#include "platform/emu/dispatch_testing.h"
-#include "platform/emu/file_testing.h"
-#include "platform/emu/user_testing.h"
+#include "platform/emu/dialog/dialog_view.h"
+#include "platform/emu/kernel/clock.h"
+#include "platform/emu/kernel/file_testing.h"
+#include "platform/emu/user/dispatch_testing.h"
+#include "platform/emu/user/user_testing.h"
 #include "platform/gdi/device.h"

@@ -1,5 +1,5 @@
 // quellix-rc-tables: turns the resource script into the C++ tables that the
-// Linux build links (declared in platform/emu/resources.h).
+// Linux build links (declared in platform/emu/user/resources.h).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +13,7 @@ namespace {
 const char kUsage[] =
     "usage: quellix-rc-tables SCRIPT.rc OUTPUT.cpp\n"
     "Reads the resource script (string table, dialogs, icons) and writes the tables\n"
-    "of platform/emu/resources.h; icon files are read relative to the script.\n";
+    "of platform/emu/user/resources.h; icon files are read relative to the script.\n";
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -91,7 +91,7 @@ void WriteSpan(std::ostream& out, const char* type, const char* name, const char
 std::string Tables(const rc::Script& script, const std::filesystem::path& folder) {
   std::ostringstream out;
   out << "// Written by quellix-rc-tables from the resource script; edit the script instead.\n"
-         "#include \"platform/emu/resources.h\"\n\n"
+         "#include \"platform/emu/user/resources.h\"\n\n"
          "namespace emu::resource_tables {\nnamespace {\n\n";
   if (!script.strings.empty()) WriteStrings(out, script);
   if (!script.dialogs.empty()) WriteDialogs(out, script);

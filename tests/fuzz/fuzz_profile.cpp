@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "host/instance.h"
-#include "platform/emu/components.h"
+#include "platform/emu/kernel/components.h"
 #include "platform/win32.h"
 #include "settings/settings_store.h"
 #include "tests/fuzz/fuzz_support.h"

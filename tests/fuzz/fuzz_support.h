@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/emu/fault_guard.h"
+#include "platform/emu/kernel/fault_guard.h"
 #include "platform/win32.h"
 #include "tests/temp_folder.h"
 

@@ -8,7 +8,7 @@
 
 #include "host/entry.h"
 #include "host/instance.h"
-#include "platform/emu/fault_guard.h"
+#include "platform/emu/kernel/fault_guard.h"
 #include "tests/unit/host_saver_fixture.h"
 
 using namespace win;

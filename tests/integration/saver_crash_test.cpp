@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/entry.h"
-#include "platform/emu/fault_guard.h"
+#include "platform/emu/kernel/fault_guard.h"
 #include "tests/unit/host_saver_fixture.h"
 
 using namespace win;

@@ -2,7 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/emu/fault_guard.h"
+#include "platform/emu/kernel/fault_guard.h"
 #include "platform/win32.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "host/default_handling.h"
 #include "host/password_gate.h"
-#include "platform/emu/cursor.h"
 #include "platform/emu/testing.h"
+#include "platform/emu/user/cursor.h"
 #include "platform/win32.h"
 
 inline void ResetGateValues() {

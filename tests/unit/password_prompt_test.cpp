@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/components/prompt_view.h"
-#include "platform/emu/window_table.h"
+#include "platform/emu/user/window_table.h"
 #include "tests/unit/password_fixture.h"
 #include "tests/unit/password_saver_stand_in.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/emu/resources.h"
+#include "platform/emu/user/resources.h"
 #include "platform/win32.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 #include "platform/emu/testing.h"
-#include "platform/emu/window_table.h"
+#include "platform/emu/user/window_table.h"
 #include "tests/x11/screen_fixture.h"
 // clang-format on
 

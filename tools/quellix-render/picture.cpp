@@ -1,6 +1,6 @@
 #include "tools/quellix-render/picture.h"
 
-#include "platform/emu/display.h"
+#include "platform/emu/user/display.h"
 
 Picture ScreenPicture() {
   const gdi::Surface& screen = emu::ScreenSurface();

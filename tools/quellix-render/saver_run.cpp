@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/entry.h"
-#include "platform/emu/components.h"
+#include "platform/emu/kernel/components.h"
 #include "platform/emu/testing.h"
 
 namespace {

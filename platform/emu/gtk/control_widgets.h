@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/emu/dialog_view.h"
+#include "platform/emu/dialog/dialog_view.h"
 #include "platform/emu/gtk/gtk_headers.h"
 
 namespace emu::gtk {

@@ -1,6 +1,6 @@
 #include "platform/emu/gtk/dialog_style.h"
 
-#include "platform/emu/text.h"
+#include "platform/emu/kernel/text.h"
 
 namespace emu::gtk {
 namespace {

@@ -3,7 +3,7 @@
 // for its descriptors and deadlines, and they dispatch what it has ready.
 #pragma once
 
-#include "platform/emu/event_source.h"
+#include "platform/emu/user/event_source.h"
 
 namespace emu::gtk {
 

@@ -4,8 +4,8 @@
 
 #include "platform/emu/gtk/dialog_style.h"
 #include "platform/emu/gtk/gtk_keys.h"
-#include "platform/emu/input.h"
-#include "platform/emu/resources.h"
+#include "platform/emu/user/input.h"
+#include "platform/emu/user/resources.h"
 
 namespace emu::gtk {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/emu/dialog_view.h"
+#include "platform/emu/dialog/dialog_view.h"
 #include "platform/emu/gtk/control_widgets.h"
 #include "platform/emu/gtk/glib_event_source.h"
 #include "platform/emu/gtk/gtk_headers.h"

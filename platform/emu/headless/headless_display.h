@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/emu/display.h"
+#include "platform/emu/user/display.h"
 
 namespace emu {
 
@@ -21,7 +21,9 @@ class HeadlessDisplay : public Display {
   explicit HeadlessDisplay(ScreenSize size) : size_(size) {}
 
   ScreenSize Size() const override { return size_; }
-  void CreateNativeWindow(const NativeWindowRequest& request) override { nativeWindows_[request.id] = request; }
+  void CreateNativeWindow(const NativeWindowRequest& request) override {
+    nativeWindows_[request.id] = request;
+  }
   void DestroyNativeWindow(std::uint32_t id) override { nativeWindows_.erase(id); }
   void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override { return 0; }

@@ -12,8 +12,8 @@
 #include "host/entry.h"
 #include "platform/components/builtin_components.h"
 #include "platform/components/password_switch.h"
-#include "platform/emu/components.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
+#include "platform/emu/kernel/components.h"
 #include "platform/emu/x11/host_conventions.h"
 #include "platform/emu/x11/x11_display.h"
 

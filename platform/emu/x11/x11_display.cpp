@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <csignal>
 
-#include "platform/emu/input.h"
-#include "platform/emu/presentation.h"
-#include "platform/emu/window_table.h"
+#include "platform/emu/user/input.h"
+#include "platform/emu/user/presentation.h"
+#include "platform/emu/user/window_table.h"
 #include "platform/emu/x11/foreign_window.h"
 #include "platform/emu/x11/x_errors.h"
 

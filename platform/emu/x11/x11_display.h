@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/emu/display.h"
+#include "platform/emu/user/display.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
 #include "platform/emu/x11/presenter.h"

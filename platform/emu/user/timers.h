@@ -1,0 +1,24 @@
+// Timers as the platform keeps them: a WM_TIMER is made only when the queue
+// has nothing else, at most one per timer waits, and the period is at least
+// the timer resolution.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/emu/user/message_queue.h"
+#include "platform/win32.h"
+
+namespace emu {
+
+// The due timer that the filter accepts; removing it starts its next period.
+bool TakeDueTimer(const MessageFilter& filter, bool remove, win::MSG* out);
+
+// Milliseconds until the filter's next timer is due (0 when one is due).
+std::optional<win::DWORD> NextTimerDelay(const MessageFilter& filter);
+
+bool TimerHasCallback(win::HWND window, win::UINT_PTR id, win::TIMERPROC callback);
+void KillTimersOf(std::uint32_t windowId);
+void ResetTimers();  // also the resolution, back to 10 ms
+
+}  // namespace emu

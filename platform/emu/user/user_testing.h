@@ -1,0 +1,61 @@
+// What tests and tools may do to the windows, messages, input, display and
+// system services of the emulated platform.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/emu/headless/headless_display.h"
+#include "platform/emu/kernel/components.h"
+#include "platform/emu/kernel/registry.h"
+#include "platform/emu/user/input.h"
+#include "platform/emu/user/system_parameters.h"
+#include "platform/gdi/device.h"
+#include "platform/win32.h"
+
+namespace emu {
+
+// Back to the state of a new process: no windows, classes, queued messages,
+// timers, capture or foreground window; the standard cursor, shown, at 0, 0;
+// a headless screen of 640 x 480; the palette device reset; no open registry
+// keys; no component loaded and only built-in ones known; the screen saver
+// not running; a timer resolution of 10 ms. The clock is left as it is.
+void ResetWorld();
+
+void SetScreenSize(int width, int height);  // headless; call before making windows
+void SetTimerResolution(win::UINT milliseconds);
+
+// Input as the platform posts it. Without a target, keys go to the foreground
+// window and the mouse to the capture or the window under the cursor.
+void InjectKey(win::UINT virtualKey, bool alt = false, win::HWND target = nullptr);  // press and release
+void InjectKeyEvent(win::UINT virtualKey, bool down, bool alt = false, win::HWND target = nullptr);
+void InjectButton(MouseButton button, win::HWND target = nullptr);  // press and release at the cursor
+void InjectCursorMove(int x, int y, win::HWND target = nullptr);    // moves the cursor, posts WM_MOUSEMOVE
+void SetCursorPosition(int x, int y);                               // moves the cursor, posts nothing
+bool CursorVisible();
+
+// Runs the message loop over what waits now (posted, input, paint, due
+// timers) without moving the clock. False once WM_QUIT was taken.
+bool PumpMessages();
+// The same for a span of time: the clock moves on to each due timer in turn
+// (a virtual clock jumps, a real one sleeps) until the span is over.
+bool PumpMessagesFor(win::DWORD milliseconds);
+
+// A window's client area as the screen shows it, through the system palette.
+std::vector<gdi::Rgb> WindowPixels(win::HWND window);                 // row-major, width * height
+std::optional<gdi::Rgb> WindowPixel(win::HWND window, int x, int y);  // none outside its visible area
+int WindowPixelIndex(win::HWND window, int x, int y);                 // system palette index; -1 outside
+
+int TimerCount();
+int IdleStalls();         // waits that could never end and were given up
+int PresentationCount();  // presentations that showed at least one window
+
+// Windows of other processes, for previews and the single-instance test.
+void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string className = "",
+                      std::string title = "");
+void RemoveForeignWindow(std::uint32_t id);  // our children of it are destroyed
+std::vector<win::MSG> ForeignPostedMessages();
+
+}  // namespace emu
