@@ -34,7 +34,9 @@ bool StagedFile::Open(const std::string& path, std::string& error) {
     return false;
   }
   std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Named first: a literal + a temporary string makes GCC 12 warn falsely at -O3.
+  const std::string name = target.filename().string();
+  std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
   int fd = mkstemp(pattern.data());
   if (fd < 0 || fchmod(fd, NewFileMode()) != 0 || !(stream_ = fdopen(fd, "wb"))) {
     error = Reason(path);
