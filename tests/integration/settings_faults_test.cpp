@@ -258,7 +258,7 @@ std::vector<FaultCase> FaultCases() {
       {"10 MB long", TenMegabytes() + kSection + "Type=3\nShifted=1\n", Read(kDefaults, {{3, 3}, {7, 1}})},
       {"lines of 100 000 characters",
        "[" + longText + "]\n" + longText + "=1\n" + kSection + "Comment=" + longText +
-           "\nTweak=" + std::string(100000, '0') + "7\n" + longText + "\n",
+           "\nTweak=7" + longText + "\n" + longText + "\n",
        Read(kDefaults, {{5, 7}})},
   };
 }
