@@ -7,8 +7,8 @@
 namespace {
 
 // Both at about the same quality, enough to keep the saver's thin colour
-// bands, and the fastest settings that do: VP9's slower modes take five
-// times as long for a file a third smaller.
+// bands, with the fastest settings that do: VP9's slower modes take four to
+// six times as long for a file a fifth smaller.
 const VideoFormat kFormats[] = {
     {".webm",
      "webm",
