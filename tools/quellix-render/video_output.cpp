@@ -15,6 +15,7 @@ bool Failed(const std::string& what, int code, std::string& error) {
   return false;
 }
 
+// The encoders take even sides only: an odd one drops its last line.
 int Even(int side) { return side & ~1; }
 
 AVDictionary* EncoderOptions(const VideoFormat& format) {
