@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/device.h"
@@ -254,6 +257,46 @@ TEST_F(SaverDC, ShowsAtMostThirtyFramesASecond) {
   EXPECT_LE(shown, 31);
   EXPECT_GT(shown, 0);
   EXPECT_GT(changes, 2 * 31) << "too few changes to show the limit";
+}
+
+// A minute of the saver full screen, and a full-screen saver window of this
+// process drawn into and recoloured all the while: after it, neither holds
+// more than after its first seconds.
+TEST_F(SaverDC, NeitherGdiObjectsNorMemoryGrowOverAMinute) {
+  const int width = win::GetSystemMetrics(win::SM_CXSCREEN), height = win::GetSystemMetrics(win::SM_CYSCREEN);
+  wintest::ResizeWindow(window, width, height);
+  std::optional<wintest::Process> saver;
+  ASSERT_NE(testwindows::StartFullScreenSaver(saver, std::filesystem::temp_directory_path().string()),
+            nullptr);
+  struct Held {
+    int gdiObjects;
+    std::size_t ownBytes, saverBytes;
+  };
+  const auto held = [&] {
+    return Held{wintest::PlatformGdiObjectCount(), wintest::OwnPrivateBytes(), saver->PrivateBytes()};
+  };
+  std::optional<Held> first;
+  const win::DWORD start = win::GetTickCount();
+  for (int step = 0; win::GetTickCount() - start < 60000; ++step) {
+    if (!first && win::GetTickCount() - start >= 5000) first = held();
+    RecolourEveryEntry(step);
+    win::PatBlt(dc, 0, step % height, width, 7, win::PATCOPY);
+    win::MSG msg;
+    while (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
+    win::Sleep(10);
+  }
+  const Held last = held();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_FALSE(saver->WaitForExit(0).has_value());
+  EXPECT_GT(first->gdiObjects, 0);
+  EXPECT_EQ(last.gdiObjects, first->gdiObjects);
+  constexpr std::size_t kSlack = 512 * 1024;  // the platform's own caches, far below a frame's 3 MB
+  EXPECT_LE(last.ownBytes, first->ownBytes + kSlack) << first->ownBytes;
+  EXPECT_GT(first->saverBytes, 0u);
+  EXPECT_LE(last.saverBytes, first->saverBytes + kSlack) << first->saverBytes;
+  std::printf("held after 5 s / 60 s: %d / %d GDI objects, %zu / %zu bytes, saver %zu / %zu bytes\n",
+              first->gdiObjects, last.gdiObjects, first->ownBytes, last.ownBytes, first->saverBytes,
+              last.saverBytes);
 }
 
 TEST(ClassBackground, IsPaintedWithThePlatformsStockBrushOfThatName) {
