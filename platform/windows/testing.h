@@ -16,6 +16,9 @@ namespace wintest {
 win::HMODULE LoadResourcesOf(const std::string& path);
 // The bytes of a resource of a numbered type; empty when there is none.
 std::string ResourceBytes(win::HMODULE module, int type, int id);
+// Whether the platform makes an activation context of a program's manifest
+// resource of that id, as it does when the program starts.
+bool ManifestActivates(const std::string& path, int id);
 
 // Folders with a trailing backslash.
 std::string ProgramFolder();  // the folder of the running program

@@ -19,6 +19,18 @@ std::string ResourceBytes(win::HMODULE module, int type, int id) {
   return std::string(static_cast<const char*>(bytes), ::SizeofResource(from, found));
 }
 
+bool ManifestActivates(const std::string& path, int id) {
+  ACTCTXA request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = path.c_str();
+  request.lpResourceName = MAKEINTRESOURCEA(id);
+  ::HANDLE context = ::CreateActCtxA(&request);
+  if (context == INVALID_HANDLE_VALUE) return false;
+  ::ReleaseActCtx(context);
+  return true;
+}
+
 std::string ProgramFolder() {
   char path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
