@@ -243,7 +243,7 @@ TEST_F(SaverDC, ShowsAtMostThirtyFramesASecond) {
   const int before = windows::PresentationCount();
   const win::DWORD start = win::GetTickCount();
   int changes = 0;
-  // Something new to show every few milliseconds.
+  // Something new to show at every turn, many times a frame also under load.
   while (win::GetTickCount() - start < 1000) {
     ++changes;
     const win::PALETTEENTRY colour = Animated(Shade(changes % kEntries, changes));
@@ -251,7 +251,7 @@ TEST_F(SaverDC, ShowsAtMostThirtyFramesASecond) {
     win::PatBlt(dc, changes % kWidth, 0, 1, kHeight, win::PATCOPY);
     win::MSG msg;
     while (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
-    win::Sleep(2);
+    win::Sleep(0);
   }
   const int shown = windows::PresentationCount() - before;
   EXPECT_LE(shown, 31);
