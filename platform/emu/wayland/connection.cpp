@@ -66,8 +66,9 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
     g.compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
   } else if (which == wl_shm_interface.name && !g.shm) {
     g.shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
-  } else if (which == wl_seat_interface.name && !g.seat) {
-    g.seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+  } else if (which == wl_seat_interface.name && self->seatName_ == 0) {
+    self->seatName_ = name;
+    self->seatVersion_ = version;
   } else if (which == zwlr_layer_shell_v1_interface.name) {
     g.layerShell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
   } else if (which == zwlr_input_inhibit_manager_v1_interface.name) {
@@ -88,6 +89,12 @@ void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, c
   } else if (which == wl_output_interface.name) {
     self->AddOutput(name, version);
   }
+}
+
+wl_seat* Connection::BindSeat() {
+  if (seatName_ != 0 && globals_.seat == nullptr)
+    globals_.seat = Bind<wl_seat>(registry_, seatName_, &wl_seat_interface, seatVersion_, 5);
+  return globals_.seat;
 }
 
 void Connection::AddOutput(std::uint32_t name, std::uint32_t version) {

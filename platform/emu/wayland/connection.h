@@ -21,7 +21,7 @@ namespace emu::wayland {
 struct Globals {
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
-  wl_seat* seat = nullptr;
+  wl_seat* seat = nullptr;  // once BindSeat was called
   zwlr_layer_shell_v1* layerShell = nullptr;
   zwlr_input_inhibit_manager_v1* inputInhibitManager = nullptr;
   ext_session_lock_manager_v1* sessionLockManager = nullptr;
@@ -48,6 +48,9 @@ class Connection {
   const std::map<std::uint32_t, std::unique_ptr<Output>>& outputs() const { return outputs_; }
   void SetOutputEvents(OutputEvents events) { outputEvents_ = std::move(events); }
   int fd() const { return wl_display_get_fd(display_); }
+  // The seat, bound only now so that its first events reach the listener
+  // about to be added; null when there is none.
+  wl_seat* BindSeat();
 
   // Reads and handles what arrived, without waiting; false when the
   // connection failed (Failure says why).
@@ -67,6 +70,7 @@ class Connection {
   wl_display* display_;
   wl_registry* registry_ = nullptr;
   Globals globals_;
+  std::uint32_t seatName_ = 0, seatVersion_ = 0;
   std::map<std::uint32_t, std::unique_ptr<Output>> outputs_;
   OutputEvents outputEvents_;
 };

@@ -63,16 +63,16 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> connection, const cha
   cursor_ = {size_.width / 2, size_.height / 2};
   connection_->SetOutputEvents(
       {[this](Output& output) { OutputChanged(output); }, [this](std::uint32_t gone) { OutputGone(gone); }});
-  if (connection_->globals().seat)
-    seat_ = std::make_unique<Seat>(connection_->globals().seat, static_cast<SeatEvents&>(*this));
+  if (wl_seat* seat = connection_->BindSeat())
+    seat_ = std::make_unique<Seat>(seat, static_cast<SeatEvents&>(*this));
   CheckConnection(connection_->Roundtrip());  // the seat's keyboard and pointer
 }
 
 WaylandDisplay::~WaylandDisplay() {
   natives_.clear();
   EndGuard();
+  connection_->Roundtrip();  // the compositor has taken the guards back
   seat_.reset();
-  connection_->Roundtrip();
 }
 
 ScreenSize WaylandDisplay::Size() const { return size_; }
