@@ -10,9 +10,10 @@
 
 #include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
-#include "platform/emu/user/display.h"
+#include "platform/emu/user/display_failure.h"
 #include "tests/unit/temp_home.h"
 #include "tests/wayland/headless_sway.h"
+#include "tests/wayland/input_inhibitor.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/wayland/virtual_pointer.h"
 #include "tests/x11/saver_process.h"
@@ -118,6 +119,28 @@ TEST_F(SaverOnWayland, EveryOutputIsCoveredAlsoOneAddedWhileItRuns) {
   EXPECT_TRUE(KeepsAnimating("HEADLESS-3"));
   ASSERT_TRUE(Keys({"-k", "space"}));
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+// What the saver does on compositors that lack the layer shell, or whose
+// input inhibitor another program holds: it covers the outputs all the same
+// and says what that means.
+TEST_F(SaverOnWayland, WithoutTheLayerShellAFullScreenWindowCoversTheOutput) {
+  auto saver = Start({"/s"}, {"QUELLIX_WAYLAND_IGNORE=zwlr_layer_shell_v1,zwlr_input_inhibit_manager_v1"});
+  EXPECT_TRUE(Covered()) << saver->errors();
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_NE(saver->errors().find("input may reach other windows"), std::string::npos) << saver->errors();
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+TEST_F(SaverOnWayland, AnInputInhibitorHeldByAnotherProgramLeavesTheSaverWithoutIt) {
+  InputInhibitor locker(*sway_);
+  ASSERT_TRUE(locker.held());
+  auto saver = StartCovering();
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_TRUE(saver->Running());
+  EXPECT_NE(saver->errors().find("another program holds the compositor's input inhibitor"), std::string::npos)
+      << saver->errors();
 }
 
 TEST_F(SaverOnWayland, TheCompositorQuittingEndsTheRunWithTheDisplayFailureCode) {

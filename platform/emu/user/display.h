@@ -70,10 +70,6 @@ class Display {
                                    win::LPARAM lParam) = 0;
 };
 
-// Exit code of a run that the display ended: the server or compositor went
-// away, or refused what nothing expected it to refuse.
-constexpr int kDisplayFailureExit = 2;
-
 // The back end in use; a headless screen of 640 x 480 until one is chosen.
 Display& CurrentDisplay();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace emu::wayland {
@@ -13,6 +14,15 @@ template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
         std::uint32_t wanted) {
   return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+// $QUELLIX_WAYLAND_IGNORE names globals to take as not offered (separated
+// by commas), to see the saver as on compositors without them.
+bool Ignored(const char* interface) {
+  const char* ignored = std::getenv("QUELLIX_WAYLAND_IGNORE");
+  if (ignored == nullptr) return false;
+  std::string list = std::string(",") + ignored + ",";
+  return list.find(std::string(",") + interface + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -60,6 +70,7 @@ Connection::~Connection() {
 void Connection::Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                         std::uint32_t version) {
   auto* self = static_cast<Connection*>(data);
+  if (Ignored(interface)) return;
   Globals& g = self->globals_;
   std::string which = interface;
   if (which == wl_compositor_interface.name && !g.compositor) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/emu/user/display_failure.h"
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/window_table.h"
 #include "platform/emu/wayland/inhibitor_probe.h"

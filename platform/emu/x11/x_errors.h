@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/emu/user/display.h"
+#include "platform/emu/user/display_failure.h"
 
 namespace emu::x11 {
 
