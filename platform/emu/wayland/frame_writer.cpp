@@ -11,29 +11,21 @@ bool RowOutdated(ShmBuffer& buffer, bool everything, int y, const std::uint8_t* 
   return everything || std::memcmp(buffer.ShownRow(y), indices, static_cast<std::size_t>(count)) != 0;
 }
 
-win::RECT ClipToSurface(win::RECT area, const gdi::Surface& screen) {
-  area.left = std::max<win::LONG>(area.left, 0);
-  area.top = std::max<win::LONG>(area.top, 0);
-  area.right = std::min<win::LONG>(area.right, screen.width);
-  area.bottom = std::min<win::LONG>(area.bottom, screen.height);
-  return area;
-}
-
 }  // namespace
 
 RowBand WriteChangedRows(ShmBuffer& buffer, const gdi::Surface& screen, const win::RECT& source,
                          const std::uint32_t table[256], std::uint64_t paletteGeneration) {
-  const win::RECT area = ClipToSurface(source, screen);
+  const int left = std::max<int>(source.left, 0), top = std::max<int>(source.top, 0);
   const bool everything = !buffer.valid || buffer.paletteGeneration != paletteGeneration ||
                           buffer.sourceX != source.left || buffer.sourceY != source.top;
-  const int width = std::clamp<int>(area.right - area.left, 0, buffer.width());
-  const int height = std::clamp<int>(area.bottom - area.top, 0, buffer.height());
+  const int width = std::clamp<int>(std::min<int>(source.right, screen.width) - left, 0, buffer.width());
+  const int height = std::clamp<int>(std::min<int>(source.bottom, screen.height) - top, 0, buffer.height());
   if (everything && (width < buffer.width() || height < buffer.height()))
     std::memset(buffer.Row(0), 0, static_cast<std::size_t>(buffer.width()) * buffer.height() * 4);
   RowBand written{buffer.height(), 0};
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* indices =
-        screen.pixels.data() + static_cast<std::size_t>(area.top + y) * screen.width + area.left;
+        screen.pixels.data() + static_cast<std::size_t>(top + y) * screen.width + left;
     if (!RowOutdated(buffer, everything, y, indices, width)) continue;
     gdi::PackIndices(indices, static_cast<std::size_t>(width), table, buffer.Row(y));
     std::memcpy(buffer.ShownRow(y), indices, static_cast<std::size_t>(width));
