@@ -70,8 +70,8 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> connection, const cha
 }
 
 WaylandDisplay::~WaylandDisplay() {
-  natives_.clear();
   EndGuard();
+  natives_.clear();
   connection_->Roundtrip();  // the compositor has taken the guards back
   seat_.reset();
 }
@@ -91,9 +91,10 @@ void WaylandDisplay::CreateNativeWindow(const NativeWindowRequest& request) {
   CheckConnection(connection_->Flush());
 }
 
+// The session is unlocked before its lock surfaces go.
 void WaylandDisplay::DestroyNativeWindow(std::uint32_t id) {
-  natives_.erase(id);
   if (id == guardedId_) EndGuard();
+  natives_.erase(id);
   CheckConnection(connection_->Flush());
 }
 
@@ -135,6 +136,7 @@ void WaylandDisplay::EndGuard() {
   inhibitor_ = nullptr;
   if (sessionLock_ && sessionLocked_) {
     ext_session_lock_v1_unlock_and_destroy(sessionLock_);
+    connection_->Roundtrip();  // unlocked for sure before the process may end
   } else if (sessionLock_) {
     ext_session_lock_v1_destroy(sessionLock_);
   }
