@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +177,20 @@ TEST_F(SaverOnWayland, TheDisplayIsChosenByTheEnvironmentAndTheCommandLine) {
     EXPECT_EQ(saver->WaitForExit(), 255);
     EXPECT_NE(saver->errors().find("no display available"), std::string::npos) << saver->errors();
   }
+}
+
+TEST_F(SaverOnWayland, TheSettingsDialogRunsOnWaylandAndEscapeCancelsIt) {
+  auto dialog = Start({"/c"}, {"NO_AT_BRIDGE=1", "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS});
+  std::string tree = sway_->runtimeDir() + "/tree.json";
+  ASSERT_TRUE(WaitUntil([&] {
+    if (RunClient(*sway_, {"swaymsg", "-r", "-t", "get_tree"}, tree) != 0) return false;
+    std::ifstream file(tree);
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    return text.find("\"app_id\": \"quellix\"") != std::string::npos &&
+           text.find("\"focused\": true") != std::string::npos;
+  })) << dialog->errors();
+  WaitUntil([&] { return Keys({"-k", "Escape"}) && !dialog->Running(); });
+  EXPECT_EQ(dialog->WaitForExit(), 0) << dialog->errors();
 }
 
 // The prompt's title bar, in the middle of the screen, is dark blue.
