@@ -20,6 +20,15 @@ constexpr std::uint32_t kRunningSaverId = 0xFFFFFFF0u;
 // The screen's pixels go out as XRGB.
 constexpr gdi::PixelFormat kXrgb{0xFF0000, 0x00FF00, 0x0000FF};
 
+constexpr const char* kInhibitorHeld =
+    "another program holds the compositor's input inhibitor (a screen locker?): the saver runs without it";
+constexpr const char* kNoGuard =
+    "the compositor offers neither an input inhibitor nor a session lock: its own key bindings still work "
+    "while the saver runs";
+constexpr const char* kOnlyAWindow =
+    "the compositor offers neither the layer shell nor a session lock: the saver runs as a full-screen "
+    "window, and input may reach other windows";
+
 void Warn(const char* text) { std::fprintf(stderr, "quellix: %s\n", text); }
 
 win::RECT Offset(win::RECT rect, win::POINT by) {
@@ -104,30 +113,21 @@ void WaylandDisplay::Guard(const NativeWindowRequest& request) {
   guardedId_ = request.id;
   instanceLock_.Take(request.className, request.title);
   const Globals& g = connection_->globals();
+  bool heldElsewhere = false;
   if (g.inputInhibitManager && g.layerShell) {
     if (InputInhibitorFree(name_.empty() ? nullptr : name_.c_str())) {
       inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(g.inputInhibitManager);
       return;
     }
-    Warn(
-        "another program holds the compositor's input inhibitor (a screen locker?): the saver runs without "
-        "it");
+    heldElsewhere = true;
+    Warn(kInhibitorHeld);
   }
   if (g.sessionLockManager) {
     static const ext_session_lock_v1_listener listener{SessionLocked, SessionLockFinished};
     sessionLock_ = ext_session_lock_manager_v1_lock(g.sessionLockManager);
     ext_session_lock_v1_add_listener(sessionLock_, &listener, this);
-    return;
-  }
-  if (g.layerShell) {
-    Warn(
-        "the compositor offers neither an input inhibitor nor a session lock: its own key bindings still "
-        "work "
-        "while the saver runs");
-  } else {
-    Warn(
-        "the compositor offers neither the layer shell nor a session lock: the saver runs as a full-screen "
-        "window, and input may reach other windows");
+  } else if (!heldElsewhere) {
+    Warn(g.layerShell ? kNoGuard : kOnlyAWindow);
   }
 }
 
