@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/emu/user/keysym_keys.h"
 #include "platform/win32.h"
 
 namespace emu::x11 {
@@ -19,9 +20,8 @@ struct TranslatedEvent {
   unsigned int button = 0;   // kButton: 1 left, 2 middle, 3 right
 };
 
-// The platform's virtual-key code of an unshifted keysym; kUnknownKey when it has none.
-constexpr win::UINT kUnknownKey = 0xFF;
-win::UINT VirtualKeyFromKeysym(KeySym keysym);
+using emu::kUnknownKey;
+using emu::VirtualKeyFromKeysym;
 
 class EventTranslator {
  public:
