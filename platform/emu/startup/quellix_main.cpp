@@ -14,6 +14,7 @@
 #include "platform/components/password_switch.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/kernel/components.h"
+#include "platform/emu/kernel/private_memory.h"
 #include "platform/emu/x11/host_conventions.h"
 #include "platform/emu/x11/x11_display.h"
 
@@ -49,6 +50,7 @@ emu::x11::X11Display* SaverDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  emu::KeepMemoryPrivate();
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   auto root = [] { return SaverDisplay() ? SaverDisplay()->root() : 0ul; };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -161,6 +162,7 @@ void X11Display::PumpEvents() {
     XEvent event;
     XNextEvent(display, &event);
     Handle(event);
+    explicit_bzero(&event, sizeof event);
   }
   ReportPendingMotion();
   CheckErrors(display);
@@ -179,7 +181,8 @@ void X11Display::Handle(XEvent& event) {
   if (translated.kind != Kind::kMotion) ReportPendingMotion();
   switch (translated.kind) {
     case Kind::kKey:
-      if (target) ReportKey(translated.virtualKey, translated.down, translated.alt, target);
+      if (target)
+        ReportKey(translated.virtualKey, translated.character, translated.down, translated.alt, target);
       break;
     case Kind::kButton:
       if (target) ReportButton(ButtonOf(translated.button), translated.down, target);
@@ -200,6 +203,7 @@ void X11Display::Handle(XEvent& event) {
     case Kind::kNone:
       break;
   }
+  explicit_bzero(&translated, sizeof translated);  // no typed character stays on the stack
 }
 
 // Mapping exposes a new window at once; the platform has erased and painted
