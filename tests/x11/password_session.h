@@ -4,17 +4,18 @@
 // looked for on the screen, the grabs probed, the saver's window found.
 #pragma once
 
-#include <X11/Xlib.h>
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
+// clang-format off
 #include <gtest/gtest.h>
-
+#include <X11/Xlib.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
 #include "tests/unit/temp_home.h"
 #include "tests/x11/saver_process.h"
 #include "tests/x11/xvfb.h"
+// clang-format on
 
 namespace x11test {
 
