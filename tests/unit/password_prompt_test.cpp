@@ -1,5 +1,6 @@
 #include "platform/components/password_prompt.h"
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -132,16 +133,29 @@ TEST_F(PasswordPrompt, LeavesNoTypedCharacterInMemory) {
   }
   HWND window = saver().window();
   std::string found;
+  // The library's searches keep this quick also in a build without optimisation.
+  const UINT charMessage = WM_CHAR;
   SearchOwnMemory([&](const std::vector<unsigned char>& bytes) {
-    for (std::size_t i = 0; i + text.size() <= bytes.size(); ++i) {
-      std::size_t j = 0;
-      while (j < text.size() && (bytes[i + j] ^ kScramble) == text[j]) ++j;
+    const unsigned char* begin = bytes.data();
+    const unsigned char* end = begin + bytes.size();
+    for (const unsigned char* at = begin; at + text.size() <= end; ++at) {
+      at = static_cast<const unsigned char*>(std::memchr(at, text[0] ^ kScramble, std::size_t(end - at)));
+      if (at == nullptr || at + text.size() > end) break;
+      std::size_t j = 1;
+      while (j < text.size() && (at[j] ^ kScramble) == text[j]) ++j;
       if (j == text.size()) found += "the typed text; ";
     }
-    for (std::size_t i = 0; i + sizeof(MSG) <= bytes.size(); i += alignof(MSG)) {
+    for (const unsigned char* at = begin; at < end; ++at) {
+      at = static_cast<const unsigned char*>(
+          memmem(at, std::size_t(end - at), &charMessage, sizeof charMessage));
+      if (at == nullptr) break;
+      std::size_t start = std::size_t(at - begin) - offsetof(MSG, message);
+      if (std::size_t(at - begin) < offsetof(MSG, message) || start % alignof(MSG) != 0 ||
+          start + sizeof(MSG) > bytes.size())
+        continue;
       MSG msg;
-      std::memcpy(&msg, bytes.data() + i, sizeof msg);
-      if (msg.hwnd == window && msg.message == WM_CHAR && typed(msg.wParam)) found += "a WM_CHAR of it; ";
+      std::memcpy(&msg, begin + start, sizeof msg);
+      if (msg.hwnd == window && typed(msg.wParam)) found += "a WM_CHAR of it; ";
     }
     return !found.empty();
   });

@@ -66,20 +66,27 @@ void ScreenLock::PutBack(const XEvent& event) {
     case VisibilityNotify:
       if (event.xvisibility.state == VisibilityUnobscured) return;
       break;
-    case MapNotify:
     case FocusOut:
       break;
+    case MapNotify:  // mapped again: grabbed at once, before any key can slip past
+      window_->ForgetGrabs();
+      TryGrabs();
+      return;
     default:
       return;
   }
+  // While a try is due, the timer makes it: a client that takes the focus
+  // back every time it loses it must not drive a busy loop with us.
+  if (retrying_) return;
   window_->ForgetGrabs();
   TryGrabs();
 }
 
 void ScreenLock::OnTimer() {
   std::uint64_t expired = 0;
-  if (read(timer_, &expired, sizeof expired) == sizeof expired && window_ != nullptr && !window_->gone())
-    TryGrabs();
+  if (read(timer_, &expired, sizeof expired) != sizeof expired) return;
+  retrying_ = false;
+  if (window_ != nullptr && !window_->gone()) TryGrabs();
 }
 
 void ScreenLock::TryGrabs() {
@@ -108,6 +115,8 @@ void ScreenLock::TryGrabs() {
 }
 
 void ScreenLock::RetryLater() {
+  if (retrying_) return;
+  retrying_ = true;
   itimerspec once{};
   once.it_value.tv_nsec = kRetryNs;
   timerfd_settime(timer_, 0, &once, nullptr);

@@ -38,6 +38,7 @@ class ScreenLock {
   win::RECT screen_;
   XWindow* window_ = nullptr;
   int timer_ = -1;
+  bool retrying_ = false;  // the timer runs
   bool waitingSaid_ = false;
 };
 
