@@ -15,6 +15,7 @@
 #include "platform/components/password_switch.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/kernel/components.h"
+#include "platform/emu/kernel/private_memory.h"
 #include "platform/emu/wayland/wayland_display.h"
 #include "platform/emu/x11/host_conventions.h"
 #include "platform/emu/x11/x11_display.h"
@@ -76,6 +77,7 @@ bool TakeX11Option(std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  emu::KeepMemoryPrivate();
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   bool x11Asked = TakeX11Option(arguments);

@@ -1,7 +1,10 @@
 #include "platform/emu/x11/event_translation.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <string.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace emu::x11 {
 namespace {
@@ -60,11 +63,28 @@ TranslatedEvent EventTranslator::Translate(XEvent& event) {
   }
 }
 
+namespace {
+
+// The character goes through the server's keyboard map with the modifiers
+// of the event (Shift, Caps Lock, AltGr, Num Lock), as a text field would
+// take it; with Control a key makes none.
+char32_t KeyCharacter(XKeyEvent& event) {
+  if (event.type != KeyPress || (event.state & ControlMask)) return 0;
+  char text[8];
+  KeySym keysym = NoSymbol;
+  XLookupString(&event, text, sizeof text, &keysym, nullptr);
+  explicit_bzero(text, sizeof text);
+  return xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
+}
+
+}  // namespace
+
 TranslatedEvent EventTranslator::TranslateKey(XKeyEvent& event) const {
   TranslatedEvent out{TranslatedEvent::Kind::kKey, event.window};
   out.virtualKey = VirtualKeyFromKeysym(XLookupKeysym(&event, 0));
   out.down = event.type == KeyPress;
   out.alt = (event.state & altMask_) != 0;
+  out.character = KeyCharacter(event);
   return out;
 }
 

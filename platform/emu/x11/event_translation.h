@@ -1,6 +1,7 @@
 // X events as what the platform wants to hear from a display: keys by their
-// virtual-key code with the Alt state, the three buttons, pointer motion,
-// lost contents (exposure), destruction, and being covered by another window.
+// virtual-key code with the Alt state and the character they make, the three
+// buttons, pointer motion, lost contents (exposure), destruction, and being
+// covered by another window.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,6 +18,7 @@ struct TranslatedEvent {
   win::UINT virtualKey = 0;  // kKey
   bool down = false;         // kKey, kButton: pressed, not released
   bool alt = false;          // kKey: Alt is held
+  char32_t character = 0;    // kKey, pressed: what the key makes with the modifiers held; 0: nothing
   unsigned int button = 0;   // kButton: 1 left, 2 middle, 3 right
 };
 
