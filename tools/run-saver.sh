@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the saver full screen on $DISPLAY; without a display, renders ten
-# seconds of it into a WebM video (an animated GIF where the renderer cannot
-# write WebM) and says where it is.
+# Runs the saver full screen on $WAYLAND_DISPLAY or $DISPLAY; without a
+# display, renders ten seconds of it into a WebM video (an animated GIF where
+# the renderer cannot write WebM) and says where it is.
 set -euo pipefail
 if [[ "${1:-}" == "--help" ]]; then
-  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build (a video without \$DISPLAY)"
+  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build (a video without a display)"
   exit 0
 fi
 build=${1:-build/release}
@@ -15,9 +15,9 @@ find_program() {
   echo "quellix: $1 is not built in $build" >&2
   return 1
 }
-if [[ -n "${DISPLAY:-}" ]]; then
+if [[ -n "${WAYLAND_DISPLAY:-}" || -n "${DISPLAY:-}" ]]; then
   saver=$(find_program quellix)
-  echo "quellix: running full screen on $DISPLAY; a key, a click or a mouse movement ends it" >&2
+  echo "quellix: running full screen on ${WAYLAND_DISPLAY:-$DISPLAY}; a key, a click or a mouse movement ends it" >&2
   exec "$saver" /s
 fi
 renderer=$(find_program quellix-render)
@@ -27,6 +27,6 @@ if grep -q '^\.webm ' <<<"$("$renderer" --video-formats)"; then
 else
   animation+=.gif output=--gif
 fi
-echo "quellix: no \$DISPLAY, so rendering ten seconds of the saver instead" >&2
+echo "quellix: no \$WAYLAND_DISPLAY or \$DISPLAY, so rendering ten seconds of the saver instead" >&2
 "$renderer" --seconds 10 "$output" "$animation"
 echo "quellix: the animation is in $animation" >&2

@@ -72,9 +72,11 @@ std::string UsageText() {
          "  -window-id ID       run inside the X window ID (decimal or 0x hex)\n"
          "  -root               run inside $XSCREENSAVER_WINDOW, else the root window,\n"
          "                      as xscreensaver and xsecurelock expect\n"
+         "  --x11               use $DISPLAY even where $WAYLAND_DISPLAY is set\n"
          "  --help, --version   say this, or the version, and exit\n"
          "\n"
-         "Runs on $DISPLAY. SIGTERM or SIGINT ends a run cleanly with exit code 0.\n";
+         "Runs on $WAYLAND_DISPLAY where it is set, else on $DISPLAY\n"
+         "(QUELLIX_DISPLAY=x11 or wayland chooses). SIGTERM or SIGINT ends a run cleanly with exit code 0.\n";
 }
 
 }  // namespace emu::x11
