@@ -54,6 +54,12 @@ win::UINT Keymap::VirtualKey(std::uint32_t key) const {
   return count > 0 ? VirtualKeyFromKeysym(symbols[0]) : kUnknownKey;
 }
 
+char32_t Keymap::Character(std::uint32_t key) const {
+  if (state_ == nullptr) return 0;
+  if (xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0) return 0;
+  return xkb_state_key_get_utf32(state_, key + kEvdevToXkb);
+}
+
 bool Keymap::AltDown() const {
   return state_ && xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0;
 }

@@ -25,6 +25,9 @@ class Keymap {
   // key: the evdev code of wl_keyboard.key. kUnknownKey without a keymap.
   win::UINT VirtualKey(std::uint32_t key) const;
   bool AltDown() const;
+  // What the key makes with the modifiers held (Shift+1 is '!'); 0 with
+  // Control or without a keymap, as on X11.
+  char32_t Character(std::uint32_t key) const;
 
  private:
   void Drop();

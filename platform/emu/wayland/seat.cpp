@@ -100,7 +100,9 @@ void Seat::KeyEvent(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std:
   auto* self = static_cast<Seat*>(data);
   if (self->keyboardFocus_ == nullptr) return;
   bool down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
-  self->events_.Key(self->keyboardFocus_, self->keymap_.VirtualKey(key), down, self->keymap_.AltDown());
+  char32_t character = down ? self->keymap_.Character(key) : 0;
+  self->events_.Key(self->keyboardFocus_, self->keymap_.VirtualKey(key), character, down,
+                    self->keymap_.AltDown());
 }
 
 void Seat::Modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,

@@ -15,7 +15,7 @@ namespace emu::wayland {
 class SeatEvents {
  public:
   virtual ~SeatEvents() = default;
-  virtual void Key(wl_surface* focus, win::UINT virtualKey, bool down, bool alt) = 0;
+  virtual void Key(wl_surface* focus, win::UINT virtualKey, char32_t character, bool down, bool alt) = 0;
   virtual void Button(wl_surface* surface, MouseButton button, bool down) = 0;
   // The pointer is at (x, y) of surface (its own coordinates): entered or moved.
   virtual void PointerAt(wl_surface* surface, double x, double y) = 0;

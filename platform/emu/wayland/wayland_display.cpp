@@ -277,9 +277,9 @@ WaylandDisplay::Native* WaylandDisplay::NativeOf(wl_surface* surface, Cover** wh
   return nullptr;
 }
 
-void WaylandDisplay::Key(wl_surface* focus, win::UINT virtualKey, bool down, bool alt) {
+void WaylandDisplay::Key(wl_surface* focus, win::UINT virtualKey, char32_t character, bool down, bool alt) {
   ReportPendingMotion();
-  if (Native* native = NativeOf(focus)) ReportKey(virtualKey, down, alt, ToHandle(native->id));
+  if (Native* native = NativeOf(focus)) ReportKey(virtualKey, character, down, alt, ToHandle(native->id));
 }
 
 void WaylandDisplay::Button(wl_surface* surface, MouseButton button, bool down) {

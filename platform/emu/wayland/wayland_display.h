@@ -70,7 +70,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void ReportPendingMotion();
   const std::uint32_t* PaletteTable();
 
-  void Key(wl_surface* focus, win::UINT virtualKey, bool down, bool alt) override;
+  void Key(wl_surface* focus, win::UINT virtualKey, char32_t character, bool down, bool alt) override;
   void Button(wl_surface* surface, MouseButton button, bool down) override;
   void PointerAt(wl_surface* surface, double x, double y) override;
 
