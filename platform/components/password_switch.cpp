@@ -1,7 +1,9 @@
 #include "platform/components/password_switch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/emu/kernel/registry.h"
 
@@ -10,21 +12,25 @@ namespace {
 
 constexpr const char* kOption = "--use-password";
 
-int Usage() {
-  std::fprintf(stderr, "usage: quellix %s on|off\n", kOption);
-  return 2;
+// A refused command line, answered as every other of the program's.
+int Refuse(const std::string& problem) {
+  std::fprintf(stderr, "quellix: %s; see quellix --help\n", problem.c_str());
+  return -1;
 }
 
 }  // namespace
 
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv) {
   if (argc < 2 || std::strcmp(argv[1], kOption) != 0) return std::nullopt;
-  if (argc != 3) return Usage();
+  if (argc > 3) return Refuse(std::string("unexpected argument '") + argv[3] + "'");
+  if (argc != 3) return Refuse(std::string(kOption) + " needs on or off");
   bool on = std::strcmp(argv[2], "on") == 0;
-  if (!on && std::strcmp(argv[2], "off") != 0) return Usage();
+  if (!on && std::strcmp(argv[2], "off") != 0)
+    return Refuse(std::string(kOption) + " takes on or off, not '" + argv[2] + "'");
   if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
-    std::fprintf(stderr, "quellix: cannot write %s\n", emu::RegistryFilePath().c_str());
-    return 1;
+    std::fprintf(stderr, "quellix: cannot write %s: %s\n", emu::RegistryFilePath().c_str(),
+                 std::strerror(errno));
+    return kSwitchNotChanged;
   }
   return 0;
 }

@@ -17,6 +17,7 @@ struct RenderOptions {
   std::string gifFile;
   std::uint32_t fps = 25;
   std::string stateFile;
+  std::string settingsFolder;  // empty: the user's own settings, where the saver reads them
 };
 
 struct ParsedOptions {

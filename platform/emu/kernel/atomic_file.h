@@ -27,8 +27,8 @@ struct TextFile {
 TextFile ReadTextFile(const std::string& path);
 
 // `edit` gets the current text (none when there is no file) and returns the
-// new text, or none to leave the file as it is. False when the file cannot be
-// read or written; the old file is then whole.
+// new text, or none to leave the file as it is. False, with errno saying why,
+// when the file cannot be read or written; the old file is then whole.
 using TextEdit = std::function<std::optional<std::string>(const std::optional<std::string>& current)>;
 bool ReplaceTextFile(const std::string& path, const TextEdit& edit);
 
