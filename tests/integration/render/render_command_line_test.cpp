@@ -35,6 +35,9 @@ TEST_F(RenderTest, BadOptionsAreRefusedWithAReasonAndNoFile) {
       {{"--fps", "0", "--gif", gif}, 2, "--fps wants a whole number from 1 to 100"},
       {{"--fps", "25"}, 2, "--fps is used only with --gif"},
       {{"--png", png, "--gif", png}, 2, "two outputs name the same file"},
+      {{}, 2, "nothing to write: give at least one of --png, --gif, --dump-state\nusage: quellix-render"},
+      {{"--size", "64x48", "--seconds", "1"}, 2, "nothing to write"},
+      {{"--settings", Scratch("no-such-folder"), "--png", png}, 2, "--settings wants a folder that exists"},
       {{"--png", Scratch("no-such-folder/out.png")},
        1,
        "cannot write " + Scratch("no-such-folder/out.png").string()},
@@ -58,7 +61,7 @@ TEST_F(RenderTest, HelpNamesEveryOption) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
   for (const char* option : {"--size", "--preview", "--start-tick", "--timer-period", "--timer-messages",
-                             "--seconds", "--png", "--gif", "--fps", "--dump-state", "--help"})
+                             "--seconds", "--png", "--gif", "--fps", "--dump-state", "--settings", "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 
