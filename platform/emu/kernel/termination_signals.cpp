@@ -154,10 +154,7 @@ void EndIfTerminated() {
 // Safe inside a signal handler: it only unlinks, resets and raises.
 void EndBySignal(int signal) {
   RemoveTemporaries();
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  SetHandler(signal, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
