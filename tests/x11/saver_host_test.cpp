@@ -155,6 +155,19 @@ TEST_P(SaverHostTest, AWindowItCannotUseIsNamedWithTheReason) {
   }
 }
 
+// The bottom-right corner means "never" to the saver: it makes no window.
+TEST_P(SaverHostTest, ThePointerInTheCornerKeepsTheSaverFromStartingAndItSaysSo) {
+  XTestFakeMotionEvent(other, 0, kWidth - 5, kHeight - 5, CurrentTime);
+  XSync(other, False);
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"/s"}, {"-window-id"}}) {
+    if (arguments[0] == "-window-id") arguments.push_back(Hex(MakeHostWindow(kWidth, kHeight)));
+    auto saver = Start(arguments);
+    EXPECT_EQ(saver->WaitForExit(), 255) << arguments[0];
+    EXPECT_EQ(saver->errors(),
+              "quellix: the saver does not start while the pointer is in the screen's bottom-right corner\n");
+  }
+}
+
 TEST_P(SaverHostTest, ItsWindowDestroyedByAnotherClientEndsTheRunWithAMessage) {
   ::Window window = 0;
   auto fullScreen = StartFullScreenAndWaitForPolygons(&window);
