@@ -218,9 +218,13 @@ class HostColormapTest : public SaverRunTest {
     if (maps != nullptr) XFree(maps);
     return first;
   }
+  // The saver installs a colormap of its own some time after its window is made.
   bool ShowsAnimatedColours(::Window window) {
-    through = Installed();
-    return WaitUntil([&] { return DrawnPixels(window, kWidth, kHeight) > kWidth * kHeight / 50; }) &&
+    return WaitUntil([&] {
+             through = Installed();
+             bool drawn = DrawnPixels(window, kWidth, kHeight) > kWidth * kHeight / 50;
+             return drawn && Installed() == through;
+           }) &&
            KeepsAnimating(window);
   }
 };
