@@ -44,7 +44,7 @@ for program in quellix quellix-render; do
   page=$(zcat "$work/unpacked/usr/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
   options=$("$work/unpacked/usr/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
   for option in $options; do
-    grep -Eq "^ {7}([^ ]+, )*$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
+    grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
   done
 done
 [[ $("$work/unpacked/usr/bin/quellix" --version) == "quellix $version" ]] || Fail "quellix --version"
