@@ -104,7 +104,7 @@ TEST_P(SaverSoak, StaysFlatAndKeepsItsRhythm) {
   options.width = 320;
   options.height = 240;
   options.startTick = soak.startTick;
-  options.timerPeriod = soak.periodMs;
+  options.timerPeriodUs = soak.periodMs * 1000;
   options.timerMessages = runMs / soak.periodMs;
   SoakRecord record(soak.periodMs, runMs);
   TimerCallbacks callbacks{[](std::uint32_t) { return true; },

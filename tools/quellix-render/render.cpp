@@ -16,7 +16,7 @@ namespace {
 class RenderJob {
  public:
   explicit RenderJob(const RenderOptions& options)
-      : options_(options), progress_(options.timerMessages, options.timerPeriod) {}
+      : options_(options), progress_(options.timerMessages, options.timerPeriodUs) {}
 
   int Run();
 
@@ -51,7 +51,7 @@ bool RenderJob::OpenOutputs() {
   if (!Open(options_.pngFile, png_) || !Open(options_.stateFile, state_) || !Open(options_.gifFile, gif_))
     return false;
   if (!gif_.IsOpen()) return true;
-  recording_.emplace(options_.fps, std::uint64_t(options_.timerMessages) * options_.timerPeriod);
+  recording_.emplace(options_.fps, RunMilliseconds(options_));
   return recording_->Begin(gif_.Stream(), options_.width, options_.height, error_);
 }
 

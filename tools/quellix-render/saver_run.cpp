@@ -21,7 +21,7 @@ std::string CommandTail(const RenderOptions& options) {
 
 SaverRunResult RunSaverHeadless(const RenderOptions& options, const TimerCallbacks& callbacks) {
   emu::SetScreenSize(options.width, options.height);
-  emu::SetTimerResolution(options.timerPeriod);
+  emu::SetTimerResolutionUs(options.timerPeriodUs);
   // The cursor stays at 0, 0, outside the corner in which the saver refuses to start.
   emu::SetCursorPosition(0, 0);
   emu::UseVirtualClock(options.startTick);
