@@ -31,8 +31,8 @@ void VisibleSteps(const Axis& a, std::int64_t n, std::int64_t& first, std::int64
 
 }  // namespace
 
-void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin,
-              std::uint8_t color) {
+template <class Writer>
+void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin, Writer& writer) {
   const Axis ax =
       MakeAxis(std::int64_t(from.x) + origin.x, std::int64_t(to.x) + origin.x, area.left, area.right);
   const Axis ay =
@@ -52,16 +52,15 @@ void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POI
   // term, whose carries come at random for most slopes. The index wraps
   // while the minor coordinate is still outside; it is right once inside.
   std::int64_t b = minor.start + minor.sign * m;
-  const std::uint64_t a = std::uint64_t(major.start + major.sign * k);
-  const std::uint64_t width = std::uint64_t(surface.width);
-  std::uint64_t index = xMajor ? std::uint64_t(b) * width + a : a * width + std::uint64_t(b);
+  std::int64_t a = major.start + major.sign * k;
+  const std::uint64_t width = std::uint64_t(writer.width);
+  std::uint64_t index = xMajor ? std::uint64_t(b) * width + std::uint64_t(a) : std::uint64_t(a) * width + std::uint64_t(b);
   const std::uint64_t majorStride = xMajor ? std::uint64_t(major.sign) : std::uint64_t(major.sign) * width;
   const std::uint64_t minorStride = xMajor ? std::uint64_t(minor.sign) * width : std::uint64_t(minor.sign);
   const std::uint64_t diagonalStride = majorStride + minorStride;
-  std::uint8_t* pixels = surface.pixels.data();
-  for (; k < end; ++k) {
+  for (; k < end; ++k, a += major.sign) {
     if (b >= minor.lo && b < minor.hi) {
-      pixels[std::size_t(index)] = color;
+      writer.Pixel(int(xMajor ? a : b), int(xMajor ? b : a), std::size_t(index));
     } else if ((minor.sign > 0) == (b >= minor.hi)) {
       break;  // past the visible range for good
     }
@@ -73,5 +72,8 @@ void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POI
     index += carry ? diagonalStride : majorStride;
   }
 }
+
+template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, DirectWriter&);
+template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, CoverWriter&);
 
 }  // namespace gdi

@@ -44,15 +44,17 @@ void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t 
   for (; i < count; ++i) out[i] = table[in[i]];
 }
 
-void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
-  PackIndices(surface.pixels.data(), surface.pixels.size(), table, out);
+void SurfaceToPacked(Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
+  const std::span<const std::uint8_t> pixels = Pixels(surface);
+  PackIndices(pixels.data(), pixels.size(), table, out);
 }
 
 // Each pixel is stored as four bytes whose fourth the next pixel overwrites:
 // one store a pixel instead of three.
-void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
+void SurfaceToRgb(Surface& surface, std::vector<Rgb>& out) {
   static_assert(sizeof(Rgb) == 3);
-  const std::size_t count = surface.pixels.size();
+  const std::span<const std::uint8_t> pixels = Pixels(surface);
+  const std::size_t count = pixels.size();
   out.resize(count);
   if (count == 0) return;
   const Rgb* system = SystemPalette();
@@ -61,7 +63,7 @@ void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
     std::memcpy(table[i], &system[i], 3);
     table[i][3] = 0;
   }
-  const std::uint8_t* in = surface.pixels.data();
+  const std::uint8_t* in = pixels.data();
   auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
   for (std::size_t i = 0; i + 1 < count; ++i) std::memcpy(dst + 3 * i, table[in[i]], 4);
   std::memcpy(dst + 3 * (count - 1), table[in[count - 1]], 3);

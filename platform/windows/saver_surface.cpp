@@ -39,12 +39,13 @@ SaverWindow* Find(::HWND window) {
 
 // Device-independent rows start on 4-byte boundaries.
 const BYTE* DibRows(SaverWindow& saver) {
-  const gdi::Surface& surface = saver.surface;
+  gdi::Surface& surface = saver.surface;
+  const std::uint8_t* pixels = gdi::Pixels(surface).data();
   const std::size_t width = std::size_t(surface.width), stride = (width + 3) & ~std::size_t(3);
-  if (stride == width) return surface.pixels.data();
+  if (stride == width) return pixels;
   saver.paddedRows.resize(stride * std::size_t(surface.height));
   for (std::size_t y = 0; y < std::size_t(surface.height); ++y) {
-    std::memcpy(&saver.paddedRows[y * stride], &surface.pixels[y * width], width);
+    std::memcpy(&saver.paddedRows[y * stride], &pixels[y * width], width);
   }
   return saver.paddedRows.data();
 }
@@ -84,10 +85,7 @@ void CALLBACK ShowChangedSurfaces(::HWND, UINT, UINT_PTR, DWORD) {
 void Resize(SaverWindow& saver, int width, int height) {
   gdi::Surface& surface = saver.surface;
   if (surface.width == width && surface.height == height) return;
-  surface.width = std::max(width, 0);
-  surface.height = std::max(height, 0);
-  surface.pixels.assign(std::size_t(surface.width) * std::size_t(surface.height), 0);
-  ++surface.generation;
+  gdi::ResizeSurface(surface, width, height);
   gdi::SetSurfaceDCArea(saver.dc, {0, 0}, {0, 0, surface.width, surface.height});
 }
 
