@@ -1,5 +1,7 @@
 #include "platform/gdi/kept_drawing.h"
 
+#include <climits>
+
 #include "platform/gdi/raster.h"
 
 namespace gdi {
@@ -34,15 +36,34 @@ void Keep(Surface& surface, std::span<const KeptCall> calls, const win::POINT* p
   }
 }
 
+// Where a call may draw: a polygon's pixels, fill and outline, lie within
+// its points' bounds, the outline's end pixels included.
+win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t count) {
+  if (call.kind == KeptCall::Kind::rectangle) return call.area;
+  std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t x = std::int64_t(points[i].x) + call.origin.x, y = std::int64_t(points[i].y) + call.origin.y;
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+  }
+  return {win::LONG(std::clamp<std::int64_t>(left, call.area.left, call.area.right)),
+          win::LONG(std::clamp<std::int64_t>(top, call.area.top, call.area.bottom)),
+          win::LONG(std::clamp<std::int64_t>(right, call.area.left, call.area.right)),
+          win::LONG(std::clamp<std::int64_t>(bottom, call.area.top, call.area.bottom))};
+}
+
+void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points, std::size_t count) {
+  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color};
+  DrawCall(call, points, count, writer);
+  const win::RECT bounds = Bounds(call, points, count);
+  if (bounds.left >= bounds.right) return;
+  for (int y = bounds.top; y < bounds.bottom; ++y) Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
+}
+
 }  // namespace
 
 void Draw(Surface& surface, std::span<const KeptCall> calls, const win::POINT* points, std::size_t count) {
   if (SurfaceStore::KeepsDrawing(surface)) return Keep(surface, calls, points, count);
-  for (const KeptCall& call : calls) {
-    DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color,
-                        SurfaceStore::Marks(surface)};
-    DrawCall(call, points, count, writer);
-  }
+  for (const KeptCall& call : calls) DrawAtOnce(surface, call, points, count);
 }
 
 void ResizeSurface(Surface& surface, int width, int height) {

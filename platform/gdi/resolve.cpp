@@ -10,30 +10,7 @@ namespace {
 
 Coverage coverage;  // reused, with room for the largest surface resolved
 
-// The first column in [x, end) whose bit is `covered`, else end.
-int NextWithBit(const std::uint64_t* row, int x, int end, bool covered) {
-  std::size_t w = std::size_t(x >> 6);
-  const std::uint64_t flip = covered ? 0 : ~std::uint64_t{0};
-  std::uint64_t bits = (row[w] ^ flip) & (~std::uint64_t{0} << (x & 63));
-  while (bits == 0) {
-    if (int((++w) << 6) >= end) return end;
-    bits = row[w] ^ flip;
-  }
-  return std::min(end, int(w << 6) + __builtin_ctzll(bits));
-}
-
-void SetBits(std::uint64_t* row, int left, int right) {
-  std::size_t first = std::size_t(left >> 6), last = std::size_t((right - 1) >> 6);
-  const std::uint64_t head = ~std::uint64_t{0} << (left & 63);
-  const std::uint64_t tail = ~std::uint64_t{0} >> (63 - ((right - 1) & 63));
-  if (first == last) {
-    row[first] |= head & tail;
-    return;
-  }
-  row[first] |= head;
-  for (std::size_t w = first + 1; w < last; ++w) row[w] = ~std::uint64_t{0};
-  row[last] |= tail;
-}
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
 // Kept calls that no longer fit the surface (its size changed under them)
 // are dropped rather than drawn out of place.
@@ -51,52 +28,75 @@ win::RECT Cut(win::RECT area, const Surface& surface) {
 }  // namespace
 
 void Coverage::Prepare(int surfaceWidth, int surfaceHeight) {
-  width = surfaceWidth;
   words = (std::size_t(surfaceWidth) + 63) / 64;
+  fullWords = (words + 63) / 64;
   if (bits.size() < words * std::size_t(surfaceHeight)) bits.assign(words * std::size_t(surfaceHeight), 0);
-  if (solid.size() < std::size_t(surfaceHeight)) {
-    solid.assign(std::size_t(surfaceHeight), {});
-    touched.assign(std::size_t(surfaceHeight), {});
-  }
+  if (full.size() < fullWords * std::size_t(surfaceHeight)) full.assign(fullWords * std::size_t(surfaceHeight), 0);
+  if (written.size() < std::size_t(surfaceHeight)) written.assign(std::size_t(surfaceHeight), {});
   top = INT_MAX;
   bottom = 0;
 }
 
 void Coverage::Finish(SurfaceMarks& marks) {
   for (int y = top; y < bottom; ++y) {
-    RowMark& row = touched[std::size_t(y)];
+    RowMark& row = written[std::size_t(y)];
     if (row.left >= row.right) continue;
     Mark(marks, y, row.left, row.right);
     std::uint64_t* rowBits = bits.data() + std::size_t(y) * words;
     std::fill(rowBits + (row.left >> 6), rowBits + ((row.right - 1) >> 6) + 1, 0);
-    row = solid[std::size_t(y)] = {};
+    std::fill_n(full.data() + std::size_t(y) * fullWords, fullWords, 0);
+    row = {};
   }
 }
 
+void CoverWriter::CoverWord(int y, int w, std::uint64_t inSpan) {
+  std::uint64_t& word = coverage.bits[std::size_t(y) * coverage.words + std::size_t(w)];
+  std::uint64_t open = inSpan & ~word;
+  if (open == 0) return;
+  word |= inSpan;
+  if (word == kAll) MarkFull(y, w);
+  const int base = w << 6;
+  while (open != 0) {  // each run of open columns
+    const int first = __builtin_ctzll(open);
+    const std::uint64_t from = open >> first;
+    const int length = from == (kAll >> first) ? 64 - first : __builtin_ctzll(~from);
+    Open(y, base + first, base + first + length);
+    open = first + length >= 64 ? 0 : open & (kAll << (first + length));
+  }
+}
+
+// The ends word by word; between them only the words not yet covered
+// whole, found by the whole-word bits, and an open word is written whole.
 void CoverWriter::Span(int y, int left, int right) {
-  RowMark& solid = coverage.solid[std::size_t(y)];
-  if (left >= solid.left && right <= solid.right) return;
-  if (left < solid.left) WriteUncovered(y, left, std::min(right, solid.left));
-  if (right > solid.right) WriteUncovered(y, std::max(left, solid.right), right);
-  // The span is covered whole now: it joins the run it meets, or replaces a shorter one.
-  if (solid.left < solid.right && left <= solid.right && right >= solid.left) {
-    solid = {std::min(left, solid.left), std::max(right, solid.right)};
-  } else if (right - left > solid.right - solid.left) {
-    solid = {left, right};
+  const int firstWord = left >> 6, lastWord = (right - 1) >> 6;
+  const std::uint64_t head = kAll << (left & 63), tail = kAll >> (63 - ((right - 1) & 63));
+  if (firstWord == lastWord) {
+    CoverWord(y, firstWord, head & tail);
+    return Flush(y);
   }
-}
-
-void CoverWriter::WriteUncovered(int y, int left, int right) {
-  std::uint64_t* row = coverage.bits.data() + std::size_t(y) * coverage.words;
-  std::uint8_t* out = pixels + std::size_t(y) * width;
-  for (int x = NextWithBit(row, left, right, false); x < right;) {
-    const int end = NextWithBit(row, x, right, true);
-    std::memset(out + x, color, std::size_t(end - x));
-    pixelsWritten += std::uint64_t(end - x);
-    SetBits(row, x, end);
-    Touch(y, x, end);
-    x = end < right ? NextWithBit(row, end, right, false) : right;
+  CoverWord(y, firstWord, head);
+  std::uint64_t* rowBits = coverage.bits.data() + std::size_t(y) * coverage.words;
+  std::uint64_t* full = coverage.full.data() + std::size_t(y) * coverage.fullWords;
+  for (int chunk = (firstWord + 1) >> 6; chunk <= (lastWord - 1) >> 6; ++chunk) {
+    const int base = chunk << 6;
+    std::uint64_t inside = kAll;  // the words of this chunk in (firstWord, lastWord)
+    if (base <= firstWord) inside &= kAll << (firstWord + 1 - base);
+    if (lastWord - base < 64) inside &= (std::uint64_t{1} << (lastWord - base)) - 1;
+    std::uint64_t notFull = inside & ~full[chunk];
+    while (notFull != 0) {
+      const int w = base + __builtin_ctzll(notFull);
+      notFull &= notFull - 1;
+      if (rowBits[w] != 0) {
+        CoverWord(y, w, kAll);
+        continue;
+      }
+      rowBits[w] = kAll;
+      Open(y, w << 6, (w + 1) << 6);
+    }
+    full[chunk] |= inside;  // every word inside is covered whole now
   }
+  CoverWord(y, lastWord, tail);
+  Flush(y);
 }
 
 void ResolveSurface(Surface& surface) {

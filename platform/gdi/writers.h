@@ -15,39 +15,38 @@ namespace gdi {
 // Counts every pixel stored (PixelsWritten).
 extern std::uint64_t pixelsWritten;
 
-// Each call's pixels as it comes, the way the platform draws.
+// Each call's pixels as it comes, the way the platform draws (the caller
+// marks the rows).
 struct DirectWriter {
   std::uint8_t* pixels;
   std::size_t width;
   std::uint8_t color;
-  SurfaceMarks& marks;
 
   void Span(int y, int left, int right) {
     std::memset(pixels + std::size_t(y) * width + left, color, std::size_t(right - left));
     pixelsWritten += std::uint64_t(right - left);
-    Mark(marks, y, left, right);
   }
-  void Pixel(int x, int y, std::size_t index) {
+  void Pixel(int, int, std::size_t index) {
     pixels[index] = color;
     ++pixelsWritten;
-    Mark(marks, y, x, x + 1);
   }
 };
 
 // What the calls resolved so far (the later ones) cover: a bit a pixel, and
-// for each row a run of columns known to be covered whole, which answers
-// most questions without reading the bits. Reused from resolve to resolve;
-// all clear between them.
+// a bit a 64-bit word of those when the word is covered whole, so that a
+// span mostly covered already is looked at only at its ends. Covered is
+// written: the rows' spans written are also the marks. Reused from resolve
+// to resolve; all clear between them.
 struct Coverage {
-  int width = 0;
-  std::size_t words = 0;  // 64-bit words a row
+  std::size_t words = 0;      // 64-bit words of pixel bits a row
+  std::size_t fullWords = 0;  // 64-bit words of whole-word bits a row
   std::vector<std::uint64_t> bits;
-  std::vector<RowMark> solid;    // a row's run covered whole
-  std::vector<RowMark> touched;  // a row's columns written in this resolve
-  int top = 0, bottom = 0;       // rows touched: [top, bottom)
+  std::vector<std::uint64_t> full;
+  std::vector<RowMark> written;  // a row's columns written in this resolve
+  int top = 0, bottom = 0;       // rows written: [top, bottom)
 
   void Prepare(int surfaceWidth, int surfaceHeight);
-  // Clears what this resolve set and adds what it wrote to the marks.
+  // Adds what this resolve wrote to the marks and clears it.
   void Finish(SurfaceMarks& marks);
 };
 
@@ -60,21 +59,22 @@ struct CoverWriter {
 
   void Span(int y, int left, int right);
   void Pixel(int x, int y, std::size_t index) {
-    const RowMark& solid = coverage.solid[std::size_t(y)];
-    if (x >= solid.left && x < solid.right) return;
     std::uint64_t& word = coverage.bits[std::size_t(y) * coverage.words + std::size_t(x >> 6)];
     const std::uint64_t bit = std::uint64_t{1} << (x & 63);
     if ((word & bit) != 0) return;
     word |= bit;
+    if (word == ~std::uint64_t{0}) MarkFull(y, x >> 6);
     pixels[index] = color;
     ++pixelsWritten;
-    Touch(y, x, x + 1);
+    Written(y, x, x + 1);
   }
 
  private:
-  void WriteUncovered(int y, int left, int right);
-  void Touch(int y, int left, int right) {
-    RowMark& row = coverage.touched[std::size_t(y)];
+  void MarkFull(int y, int word) {
+    coverage.full[std::size_t(y) * coverage.fullWords + std::size_t(word >> 6)] |= std::uint64_t{1} << (word & 63);
+  }
+  void Written(int y, int left, int right) {
+    RowMark& row = coverage.written[std::size_t(y)];
     if (row.left >= row.right) {
       row = {left, right};
       coverage.top = std::min(coverage.top, y);
@@ -83,6 +83,27 @@ struct CoverWriter {
       row = {std::min(row.left, left), std::max(row.right, right)};
     }
   }
+  // Covers the columns of word w in inSpan and writes those that were open.
+  void CoverWord(int y, int w, std::uint64_t inSpan);
+  // Open columns come word by word; neighbours are written in one piece.
+  void Open(int y, int left, int right) {
+    if (left == pendingRight) {
+      pendingRight = right;
+      return;
+    }
+    Flush(y);
+    pendingLeft = left, pendingRight = right;
+  }
+  void Flush(int y) {
+    if (pendingLeft >= pendingRight) return;
+    std::memset(pixels + std::size_t(y) * width + pendingLeft, color, std::size_t(pendingRight - pendingLeft));
+    pixelsWritten += std::uint64_t(pendingRight - pendingLeft);
+    Written(y, pendingLeft, pendingRight);
+    pendingLeft = pendingRight = -1;
+  }
+
+ public:
+  int pendingLeft = -1, pendingRight = -1;  // open columns not written yet
 };
 
 }  // namespace gdi
