@@ -67,7 +67,7 @@ void CoverWriter::CoverWord(int y, int w, std::uint64_t inSpan) {
 
 // The ends word by word; between them only the words not yet covered
 // whole, found by the whole-word bits, and an open word is written whole.
-void CoverWriter::Span(int y, int left, int right) {
+void CoverWriter::LongSpan(int y, int left, int right) {
   const int firstWord = left >> 6, lastWord = (right - 1) >> 6;
   const std::uint64_t head = kAll << (left & 63), tail = kAll >> (63 - ((right - 1) & 63));
   if (firstWord == lastWord) {

@@ -57,7 +57,16 @@ struct CoverWriter {
   std::uint8_t color;
   Coverage& coverage;
 
-  void Span(int y, int left, int right);
+  // A short span covered already, as most of a hidden outline's are, is
+  // answered here by one word of bits.
+  void Span(int y, int left, int right) {
+    const int word = left >> 6;
+    if (word == (right - 1) >> 6) {
+      const std::uint64_t inSpan = (~std::uint64_t{0} << (left & 63)) & (~std::uint64_t{0} >> (63 - ((right - 1) & 63)));
+      if ((inSpan & ~coverage.bits[std::size_t(y) * coverage.words + std::size_t(word)]) == 0) return;
+    }
+    LongSpan(y, left, right);
+  }
   void Pixel(int x, int y, std::size_t index) {
     std::uint64_t& word = coverage.bits[std::size_t(y) * coverage.words + std::size_t(x >> 6)];
     const std::uint64_t bit = std::uint64_t{1} << (x & 63);
@@ -70,6 +79,7 @@ struct CoverWriter {
   }
 
  private:
+  void LongSpan(int y, int left, int right);
   void MarkFull(int y, int word) {
     coverage.full[std::size_t(y) * coverage.fullWords + std::size_t(word >> 6)] |= std::uint64_t{1} << (word & 63);
   }
