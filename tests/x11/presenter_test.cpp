@@ -236,6 +236,40 @@ TEST_P(PresenterTest, APresenterThatMissedAPassShowsEverything) {
   ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
 }
 
+// A preview's window over part of the surface beside the full-screen one:
+// one pass shows each its part of what was drawn, and the marks are cleared
+// once after it.
+TEST_P(PresenterTest, TwoWindowsOverOneSurfaceEachShowTheirPart) {
+  gdi::Surface surface = MakeSurface(320, 240);
+  const win::RECT previewArea{200, 120, 300, 200};
+  auto preview = XWindow::CreateChild(*connection, visual, window->id(), previewArea, {"Preview", "PresenterTest"});
+  ASSERT_NE(preview, nullptr);
+  Presenter previewPresenter(connection->display(), preview->id(), visual);
+  const Frame whole{&surface, {0, 0, 320, 240}}, part{&surface, previewArea};
+  auto pass = [&] {
+    presenter->Present(whole);
+    previewPresenter.Present(part);
+    gdi::ClearMarks(surface);
+  };
+  pass();
+  win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 320, 240});
+  win::PatBlt(dc, 250, 150, 20, 10, win::WHITENESS);  // inside the preview's part
+  win::PatBlt(dc, 10, 10, 20, 10, win::BLACKNESS);    // outside it
+  gdi::DeleteSurfaceDC(dc);
+  EXPECT_TRUE(previewPresenter.Changed(part));
+  const std::uint64_t converted = previewPresenter.PixelsConverted();
+  pass();
+  EXPECT_EQ(previewPresenter.PixelsConverted() - converted, 20u * 10u) << "only its part of what was drawn";
+  const win::RECT put = previewPresenter.LastPut();
+  EXPECT_EQ(std::vector<win::LONG>({put.left, put.top, put.right, put.bottom}),
+            std::vector<win::LONG>({50, 30, 70, 40}));
+  EXPECT_FALSE(presenter->Changed(whole));
+  EXPECT_FALSE(previewPresenter.Changed(part));
+  ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 200, 120);
+  ExpectShows(x11test::ScreenImage(connection->display(), preview->id(), 100, 80), surface, 200, 120,
+              SystemColors(), 100, 80);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PresenterTest,
                          ::testing::Values(PresentCase{24, true, "TrueColor24"},
                                            PresentCase{24, false, "TrueColor24WithoutSharedMemory"},
