@@ -39,7 +39,13 @@ void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t 
     std::memcpy(&eight, in + i, 8);
     if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) out[i + k] = table[(eight >> (8 * k)) & 0xFF];
+    for (int k = 0; k < 8; k += 2) {
+      // Two indices a shift: the low byte and the next one come out of a
+      // register's low half without shifting (movzx of its low and high byte).
+      const auto pair = std::uint32_t(eight >> (8 * k));
+      out[i + k] = table[pair & 0xFF];
+      out[i + k + 1] = table[(pair >> 8) & 0xFF];
+    }
   }
   for (; i < count; ++i) out[i] = table[in[i]];
 }
