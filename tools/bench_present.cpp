@@ -95,8 +95,7 @@ void MemcpyOfTheOutput(benchmark::State& state, gdi::Surface* s) {
   CountPixels(state, *s);
 }
 
-void Register(const std::string& name, void (*run)(benchmark::State&, gdi::Surface*),
-              gdi::Surface* s) {
+void Register(const std::string& name, void (*run)(benchmark::State&, gdi::Surface*), gdi::Surface* s) {
   benchmark::RegisterBenchmark(name.c_str(), run, s)->Unit(benchmark::kMicrosecond);
 }
 
@@ -123,7 +122,8 @@ int main(int argc, char** argv) {
     ratios.push_back({"conversion vs SDL2 blit, saver picture " + size.Name(), "PackIndices" + saver,
                       "Sdl2Blit" + saver, 1.0});
     ratios.push_back({"conversion vs memcpy of the output, saver picture " + size.Name(),
-                      "PackIndices" + saver, "MemcpyOfTheOutput/" + size.Name(), size.width >= 3840 ? 0.9 : 0.0});
+                      "PackIndices" + saver, "MemcpyOfTheOutput/" + size.Name(),
+                      size.width >= 3840 ? 0.9 : 0.0});
     ratios.push_back({"conversion vs SDL2 blit, random indices " + size.Name(), "PackIndices" + noise,
                       "Sdl2Blit" + noise});
   }

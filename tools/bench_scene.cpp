@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
   for (const Size& size : sizes) {
     for (const Config& config : configs) {
       const std::string suffix = std::string("/") + config.name + "/" + size.Name();
-      const std::string resolved = "TimerMessagesResolved" + suffix, direct = "TimerMessagesDrawnAtOnce" + suffix;
+      const std::string resolved = "TimerMessagesResolved" + suffix,
+                        direct = "TimerMessagesDrawnAtOnce" + suffix;
       benchmark::RegisterBenchmark(resolved.c_str(), TimerMessages, Case{config, size, true})
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(direct.c_str(), TimerMessages, Case{config, size, false})

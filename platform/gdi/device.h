@@ -47,8 +47,8 @@ struct KeptCall {
   enum class Kind : std::uint8_t { rectangle, fill, outline };
   Kind kind = Kind::rectangle;
   std::uint8_t color = 0;
-  win::RECT area{};      // a rectangle's pixels; a polygon's clip
-  win::POINT origin{};   // a polygon's points are shifted by it
+  win::RECT area{};     // a rectangle's pixels; a polygon's clip
+  win::POINT origin{};  // a polygon's points are shifted by it
   std::uint32_t firstPoint = 0;
   std::uint32_t pointCount = 0;
 };
@@ -61,12 +61,12 @@ struct KeptCall {
 // reads or writes the pixels but through the functions below, which resolve
 // first: Pixels(), DrawPixels(), Marks(), SurfaceToRgb(), SurfaceToPacked().
 struct Surface {
-  int width = 0;   // set with ResizeSurface
+  int width = 0;  // set with ResizeSurface
   int height = 0;
   std::uint64_t generation = 0;  // bumped by every drawing call that touches it
 
  private:
-  friend struct SurfaceStore;  // the device's own access (surface_store.h)
+  friend struct SurfaceStore;         // the device's own access (surface_store.h)
   std::vector<std::uint8_t> pixels_;  // width * height, row-major, as last resolved
   std::vector<KeptCall> kept_;        // in the order drawn
   std::vector<win::POINT> keptPoints_;

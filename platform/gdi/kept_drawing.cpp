@@ -42,8 +42,10 @@ win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t cou
   if (call.kind == KeptCall::Kind::rectangle) return call.area;
   std::int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::int64_t x = std::int64_t(points[i].x) + call.origin.x, y = std::int64_t(points[i].y) + call.origin.y;
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    const std::int64_t x = std::int64_t(points[i].x) + call.origin.x,
+                       y = std::int64_t(points[i].y) + call.origin.y;
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+    bottom = std::max(bottom, y + 1);
   }
   return {win::LONG(std::clamp<std::int64_t>(left, call.area.left, call.area.right)),
           win::LONG(std::clamp<std::int64_t>(top, call.area.top, call.area.bottom)),
@@ -56,7 +58,8 @@ void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points
   DrawCall(call, points, count, writer);
   const win::RECT bounds = Bounds(call, points, count);
   if (bounds.left >= bounds.right) return;
-  for (int y = bounds.top; y < bounds.bottom; ++y) Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
+  for (int y = bounds.top; y < bounds.bottom; ++y)
+    Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
 }
 
 }  // namespace

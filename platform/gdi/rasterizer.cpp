@@ -101,11 +101,29 @@ void FillSpans(std::span<const Edge> e, win::LONG y, const win::RECT& area, Writ
   }
 }
 
+// Two edges, as every row of a triangle has: one span a row, between them
+// in whichever order they cross it. They are stepped as copies, kept in
+// registers, and put back for the rows after.
+template <class Writer>
+void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, const win::RECT& area,
+                     Writer& writer) {
+  Edge a = first, b = second;
+  for (; y < until; ++y) {
+    const std::int64_t left = std::clamp<std::int64_t>(std::min(a.x, b.x), area.left, area.right);
+    const std::int64_t right = std::clamp<std::int64_t>(std::max(a.x, b.x), area.left, area.right);
+    if (left < right) writer.Span(y, int(left), int(right));
+    a.Step();
+    b.Step();
+  }
+  first = a, second = b;
+}
+
 // Rows [y, until) crossed by the same edges. The edges are passed as a span
 // (a copy of pointer and size), so the loop keeps them in registers: the
 // stores into the rows could otherwise change any global, such as `active`.
 template <class Writer>
 void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, const win::RECT& area, Writer& writer) {
+  if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
   for (; y < until; ++y) {
     SortByX(e);
     FillSpans(e, y, area, writer);

@@ -31,8 +31,10 @@ void Coverage::Prepare(int surfaceWidth, int surfaceHeight) {
   words = (std::size_t(surfaceWidth) + 63) / 64;
   fullWords = (words + 63) / 64;
   if (bits.size() < words * std::size_t(surfaceHeight)) bits.assign(words * std::size_t(surfaceHeight), 0);
-  if (full.size() < fullWords * std::size_t(surfaceHeight)) full.assign(fullWords * std::size_t(surfaceHeight), 0);
+  if (full.size() < fullWords * std::size_t(surfaceHeight))
+    full.assign(fullWords * std::size_t(surfaceHeight), 0);
   if (written.size() < std::size_t(surfaceHeight)) written.assign(std::size_t(surfaceHeight), {});
+  if (hints.size() < std::size_t(surfaceHeight)) hints.assign(std::size_t(surfaceHeight), {});
   top = INT_MAX;
   bottom = 0;
 }
@@ -45,6 +47,7 @@ void Coverage::Finish(SurfaceMarks& marks) {
     std::uint64_t* rowBits = bits.data() + std::size_t(y) * words;
     std::fill(rowBits + (row.left >> 6), rowBits + ((row.right - 1) >> 6) + 1, 0);
     std::fill_n(full.data() + std::size_t(y) * fullWords, fullWords, 0);
+    hints[std::size_t(y)] = {};
     row = {};
   }
 }

@@ -44,6 +44,14 @@ struct Coverage {
   std::vector<std::uint64_t> full;
   std::vector<RowMark> written;  // a row's columns written in this resolve
   int top = 0, bottom = 0;       // rows written: [top, bottom)
+  // A few runs a row known to be covered whole, which answer most spans of
+  // the polygons under others without the bits: one for each mirrored copy.
+  static constexpr int kHints = 4;
+  struct Hints {
+    RowMark run[kHints];
+    int next = 0;  // the one the next new run takes the place of
+  };
+  std::vector<Hints> hints;
 
   void Prepare(int surfaceWidth, int surfaceHeight);
   // Adds what this resolve wrote to the marks and clears it.
@@ -60,9 +68,23 @@ struct CoverWriter {
   // A short span covered already, as most of a hidden outline's are, is
   // answered here by one word of bits.
   void Span(int y, int left, int right) {
+    Coverage::Hints& hints = coverage.hints[std::size_t(y)];
+    for (RowMark& run : hints.run) {
+      if (run.left >= run.right || left > run.right || right < run.left) continue;
+      // It meets a run covered whole: only what sticks out is looked up.
+      if (left < run.left) Bits(y, left, run.left), run.left = left;
+      if (right > run.right) Bits(y, run.right, right), run.right = right;
+      return;
+    }
+    Bits(y, left, right);
+    hints.run[hints.next] = {left, right};
+    hints.next = (hints.next + 1) % Coverage::kHints;
+  }
+  void Bits(int y, int left, int right) {
     const int word = left >> 6;
     if (word == (right - 1) >> 6) {
-      const std::uint64_t inSpan = (~std::uint64_t{0} << (left & 63)) & (~std::uint64_t{0} >> (63 - ((right - 1) & 63)));
+      const std::uint64_t inSpan =
+          (~std::uint64_t{0} << (left & 63)) & (~std::uint64_t{0} >> (63 - ((right - 1) & 63)));
       if ((inSpan & ~coverage.bits[std::size_t(y) * coverage.words + std::size_t(word)]) == 0) return;
     }
     LongSpan(y, left, right);
@@ -81,7 +103,8 @@ struct CoverWriter {
  private:
   void LongSpan(int y, int left, int right);
   void MarkFull(int y, int word) {
-    coverage.full[std::size_t(y) * coverage.fullWords + std::size_t(word >> 6)] |= std::uint64_t{1} << (word & 63);
+    coverage.full[std::size_t(y) * coverage.fullWords + std::size_t(word >> 6)] |= std::uint64_t{1}
+                                                                                   << (word & 63);
   }
   void Written(int y, int left, int right) {
     RowMark& row = coverage.written[std::size_t(y)];
@@ -106,7 +129,8 @@ struct CoverWriter {
   }
   void Flush(int y) {
     if (pendingLeft >= pendingRight) return;
-    std::memset(pixels + std::size_t(y) * width + pendingLeft, color, std::size_t(pendingRight - pendingLeft));
+    std::memset(pixels + std::size_t(y) * width + pendingLeft, color,
+                std::size_t(pendingRight - pendingLeft));
     pixelsWritten += std::uint64_t(pendingRight - pendingLeft);
     Written(y, pendingLeft, pendingRight);
     pendingLeft = pendingRight = -1;

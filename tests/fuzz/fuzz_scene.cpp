@@ -16,8 +16,8 @@
 // clipped to its top-left 512 x 512, which keeps every input fast and small
 // while the scene still moves over the whole area.
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>

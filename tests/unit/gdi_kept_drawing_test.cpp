@@ -34,7 +34,7 @@ struct Case {
   RECT clip;     // the scene's DC draws only here (surface coordinates)
   int areaWidth, areaHeight;
   int messages;
-  int restartAt;         // the message whose first step ends the scene; -1: none
+  int restartAt;        // the message whose first step ends the scene; -1: none
   bool neighbourDraws;  // another DC draws around the area between messages
 };
 
@@ -46,7 +46,8 @@ std::vector<std::uint8_t> Picture(gdi::Surface& surface) {
 // What a parent window or a dialog beside the saver draws on the same
 // surface: a rectangle and a triangle of their own, different each time.
 void DrawNeighbour(win::HDC dc, int round) {
-  win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(round % 2 ? win::WHITE_BRUSH : win::BLACK_BRUSH));
+  win::HGDIOBJ old =
+      win::SelectObject(dc, win::GetStockObject(round % 2 ? win::WHITE_BRUSH : win::BLACK_BRUSH));
   win::PatBlt(dc, round * 7 % 50, 0, 30, 200, win::PATCOPY);
   const POINT triangle[] = {{0, round * 5 % 90}, {160, 20}, {round * 11 % 150, 149}};
   win::Polygon(dc, triangle, 3);
@@ -143,8 +144,8 @@ TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
   const Case c{"Defaults", 2, 3, 320, 240, {0, 0}, {0, 0, 320, 240}, 320, 240, 12, -1, false};
   const SceneRun kept = RunScene(c, true), direct = RunScene(c, false), covered = RunScene(c, false, true);
   for (std::size_t m = 0; m < kept.written.size(); ++m) {
-    const auto union_ =
-        std::uint64_t(std::ranges::count_if(covered.pictures[m], [](std::uint8_t p) { return p != kUntouched; }));
+    const auto union_ = std::uint64_t(
+        std::ranges::count_if(covered.pictures[m], [](std::uint8_t p) { return p != kUntouched; }));
     EXPECT_EQ(kept.written[m], union_) << "message " << m;
     EXPECT_GT(direct.written[m], 2 * union_) << "message " << m;
   }

@@ -199,8 +199,8 @@ TEST_P(PresenterTest, PresentsAgainOnlyWhatWasDrawn) {
   for (int y = 0; y < 240; ++y) {
     if (rows[y].left >= rows[y].right) continue;
     covered += std::uint64_t(rows[y].right - rows[y].left);
-    box = {std::min(box.left, rows[y].left), std::min<win::LONG>(box.top, y), std::max(box.right, rows[y].right),
-           y + 1};
+    box = {std::min(box.left, rows[y].left), std::min<win::LONG>(box.top, y),
+           std::max(box.right, rows[y].right), y + 1};
   }
   EXPECT_EQ(presenter->PixelsConverted() - converted, covered);
   const win::RECT put = presenter->LastPut();
@@ -242,7 +242,8 @@ TEST_P(PresenterTest, APresenterThatMissedAPassShowsEverything) {
 TEST_P(PresenterTest, TwoWindowsOverOneSurfaceEachShowTheirPart) {
   gdi::Surface surface = MakeSurface(320, 240);
   const win::RECT previewArea{200, 120, 300, 200};
-  auto preview = XWindow::CreateChild(*connection, visual, window->id(), previewArea, {"Preview", "PresenterTest"});
+  auto preview =
+      XWindow::CreateChild(*connection, visual, window->id(), previewArea, {"Preview", "PresenterTest"});
   ASSERT_NE(preview, nullptr);
   Presenter previewPresenter(connection->display(), preview->id(), visual);
   const Frame whole{&surface, {0, 0, 320, 240}}, part{&surface, previewArea};

@@ -7,7 +7,6 @@ namespace {
 
 constexpr ScreenSize kDefaultScreen{640, 480};
 
-
 std::unique_ptr<Display>& Current() {
   static std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>(kDefaultScreen);
   return display;

@@ -138,7 +138,8 @@ win::RECT Presenter::Convert(gdi::Surface& surface, const win::RECT& area, bool 
     const int first = everything ? 0 : std::max<int>(mark.left - area.left, 0);
     const int last = everything ? width : std::min<int>(mark.right - area.left, width);
     if (first >= last) continue;
-    ConvertRowPart(pixels + std::size_t(area.top + y) * std::size_t(surface.width) + area.left, y, first, last);
+    ConvertRowPart(pixels + std::size_t(area.top + y) * std::size_t(surface.width) + area.left, y, first,
+                   last);
     changed = {std::min<win::LONG>(changed.left, first), std::min<win::LONG>(changed.top, y),
                std::max<win::LONG>(changed.right, last), y + 1};
   }
