@@ -68,9 +68,31 @@ void CoverWriter::CoverWord(int y, int w, std::uint64_t inSpan) {
   }
 }
 
+void CoverWriter::WriteOpen(int y, int left, int right) {
+  std::memset(pixels + std::size_t(y) * width + left, color, std::size_t(right - left));
+  pixelsWritten += std::uint64_t(right - left);
+  Written(y, left, right);
+  std::uint64_t* rowBits = coverage.bits.data() + std::size_t(y) * coverage.words;
+  const int firstWord = left >> 6, lastWord = (right - 1) >> 6;
+  const std::uint64_t head = kAll << (left & 63), tail = kAll >> (63 - ((right - 1) & 63));
+  if (firstWord == lastWord) {
+    rowBits[firstWord] |= head & tail;
+  } else {
+    rowBits[firstWord] |= head;
+    std::fill(rowBits + firstWord + 1, rowBits + lastWord, kAll);
+    rowBits[lastWord] |= tail;
+    for (int w = firstWord + 1; w < lastWord; ++w) MarkFull(y, w);
+  }
+  if (rowBits[firstWord] == kAll) MarkFull(y, firstWord);
+  if (rowBits[lastWord] == kAll) MarkFull(y, lastWord);
+  Coverage::Hints& hints = coverage.hints[std::size_t(y)];
+  hints.run[hints.next] = {left, right};
+  hints.next = (hints.next + 1) % Coverage::kHints;
+}
+
 // The ends word by word; between them only the words not yet covered
 // whole, found by the whole-word bits, and an open word is written whole.
-void CoverWriter::LongSpan(int y, int left, int right) {
+void CoverWriter::WordByWord(int y, int left, int right) {
   const int firstWord = left >> 6, lastWord = (right - 1) >> 6;
   const std::uint64_t head = kAll << (left & 63), tail = kAll >> (63 - ((right - 1) & 63));
   if (firstWord == lastWord) {

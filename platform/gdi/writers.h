@@ -65,13 +65,15 @@ struct CoverWriter {
   std::uint8_t color;
   Coverage& coverage;
 
-  // A short span covered already, as most of a hidden outline's are, is
-  // answered here by one word of bits.
+  // Mostly a span of a polygon under later ones meets a run covered whole:
+  // then only what sticks out of it is looked up in the bits.
   void Span(int y, int left, int right) {
+    const RowMark& written = coverage.written[std::size_t(y)];
+    if (written.left >= written.right || right <= written.left || left >= written.right)
+      return WriteOpen(y, left, right);  // nothing written around it yet
     Coverage::Hints& hints = coverage.hints[std::size_t(y)];
     for (RowMark& run : hints.run) {
       if (run.left >= run.right || left > run.right || right < run.left) continue;
-      // It meets a run covered whole: only what sticks out is looked up.
       if (left < run.left) Bits(y, left, run.left), run.left = left;
       if (right > run.right) Bits(y, run.right, right), run.right = right;
       return;
@@ -80,6 +82,8 @@ struct CoverWriter {
     hints.run[hints.next] = {left, right};
     hints.next = (hints.next + 1) % Coverage::kHints;
   }
+  // A short span covered already, as most of a hidden outline's are, is
+  // answered here by one word of bits.
   void Bits(int y, int left, int right) {
     const int word = left >> 6;
     if (word == (right - 1) >> 6) {
@@ -87,7 +91,7 @@ struct CoverWriter {
           (~std::uint64_t{0} << (left & 63)) & (~std::uint64_t{0} >> (63 - ((right - 1) & 63)));
       if ((inSpan & ~coverage.bits[std::size_t(y) * coverage.words + std::size_t(word)]) == 0) return;
     }
-    LongSpan(y, left, right);
+    WordByWord(y, left, right);
   }
   void Pixel(int x, int y, std::size_t index) {
     std::uint64_t& word = coverage.bits[std::size_t(y) * coverage.words + std::size_t(x >> 6)];
@@ -101,7 +105,9 @@ struct CoverWriter {
   }
 
  private:
-  void LongSpan(int y, int left, int right);
+  void WordByWord(int y, int left, int right);
+  // Writes and covers columns none of which is covered yet.
+  void WriteOpen(int y, int left, int right);
   void MarkFull(int y, int word) {
     coverage.full[std::size_t(y) * coverage.fullWords + std::size_t(word >> 6)] |= std::uint64_t{1}
                                                                                    << (word & 63);
