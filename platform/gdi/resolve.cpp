@@ -25,6 +25,16 @@ win::RECT Cut(win::RECT area, const Surface& surface) {
           std::min<win::LONG>(area.right, surface.width), std::min<win::LONG>(area.bottom, surface.height)};
 }
 
+// An outline right after its own fill, in the same colour: the two may go
+// in either order, and the fill first leaves most of the outline covered.
+bool OutlineOfTheFillBefore(const KeptCall& outline, const KeptCall& fill) {
+  return outline.kind == KeptCall::Kind::outline && fill.kind == KeptCall::Kind::fill &&
+         outline.color == fill.color && outline.firstPoint == fill.firstPoint &&
+         outline.origin.x == fill.origin.x && outline.origin.y == fill.origin.y &&
+         outline.area.left == fill.area.left && outline.area.top == fill.area.top &&
+         outline.area.right == fill.area.right && outline.area.bottom == fill.area.bottom;
+}
+
 }  // namespace
 
 void Coverage::Prepare(int surfaceWidth, int surfaceHeight) {
@@ -124,19 +134,32 @@ void CoverWriter::WordByWord(int y, int left, int right) {
   Flush(y);
 }
 
+namespace {
+
+void Draw(Surface& surface, const KeptCall& call, const std::vector<win::POINT>& points) {
+  KeptCall cut = call;
+  cut.area = Cut(call.area, surface);
+  if (cut.area.left >= cut.area.right || cut.area.top >= cut.area.bottom) return;
+  CoverWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color, coverage};
+  DrawCall(cut, points.data() + call.firstPoint, call.pointCount, writer);
+}
+
+}  // namespace
+
 void ResolveSurface(Surface& surface) {
   std::vector<KeptCall>& kept = SurfaceStore::Kept(surface);
   if (kept.empty()) return;
-  std::vector<std::uint8_t>& pixels = SurfaceStore::Pixels(surface);
   const std::vector<win::POINT>& points = SurfaceStore::KeptPoints(surface);
   if (Fits(surface)) {
     coverage.Prepare(surface.width, surface.height);
     for (auto call = kept.rbegin(); call != kept.rend(); ++call) {
-      KeptCall cut = *call;
-      cut.area = Cut(call->area, surface);
-      if (cut.area.left >= cut.area.right || cut.area.top >= cut.area.bottom) continue;
-      CoverWriter writer{pixels.data(), std::size_t(surface.width), call->color, coverage};
-      DrawCall(cut, points.data() + call->firstPoint, call->pointCount, writer);
+      if (call + 1 != kept.rend() && OutlineOfTheFillBefore(*call, call[1])) {
+        Draw(surface, call[1], points);
+        Draw(surface, *call, points);
+        ++call;
+        continue;
+      }
+      Draw(surface, *call, points);
     }
     coverage.Finish(SurfaceStore::Marks(surface));
   }
