@@ -242,9 +242,10 @@ TEST_P(PresenterTest, APresenterThatMissedAPassShowsEverything) {
 TEST_P(PresenterTest, TwoWindowsOverOneSurfaceEachShowTheirPart) {
   gdi::Surface surface = MakeSurface(320, 240);
   const win::RECT previewArea{200, 120, 300, 200};
-  auto preview =
-      XWindow::CreateChild(*connection, visual, window->id(), previewArea, {"Preview", "PresenterTest"});
-  ASSERT_NE(preview, nullptr);
+  std::string why;
+  auto preview = XWindow::CreateChild(*connection, visual, window->id(), previewArea,
+                                      {"Preview", "PresenterTest"}, &why);
+  ASSERT_NE(preview, nullptr) << why;
   Presenter previewPresenter(connection->display(), preview->id(), visual);
   const Frame whole{&surface, {0, 0, 320, 240}}, part{&surface, previewArea};
   auto pass = [&] {

@@ -18,9 +18,11 @@ extern char** environ;
 namespace x11test {
 
 SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, const std::string& profile,
+                           uid_t user) {
   home_ = MakeTempFolder("x11");
   if (home_.empty()) return;
+  if (!profile.empty()) std::ofstream(home_ + "/control.ini") << profile;
   outputFile_ = home_ + "/stdout";
   errorFile_ = home_ + "/stderr";
   // The first of two entries with one name is the one a program reads.
@@ -35,7 +37,7 @@ SaverProcess::SaverProcess(const std::string& display, const std::vector<std::st
   }
   std::vector<std::string> command = {QUELLIX_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  pid_ = StartChild(command, variables, outputFile_, errorFile_);
+  pid_ = StartChild(command, variables, outputFile_, errorFile_, user);
 }
 
 SaverProcess::~SaverProcess() {

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <vector>
+#include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/testing.h"
 #include "platform/emu/user/window_table.h"
 #include "tests/x11/screen_fixture.h"
@@ -198,24 +199,40 @@ TEST_F(X11DisplayTest, APreviewLivesInAForeignWindowAndEndsWithIt) {
 }
 
 TEST_F(X11DisplayTest, SigtermDestroysTheWindowSoThatTheRunEndsCleanly) {
+  HandleTerminationSignals();
   win::HWND window = MakeSaverWindow();
   ASSERT_EQ(raise(SIGTERM), 0);
   EXPECT_TRUE(WaitForMessage(win::WM_DESTROY, window));
   EXPECT_FALSE(win::IsWindow(window));
 }
 
-TEST_F(X11DisplayTest, AnotherProgramsSaverIsFoundButOursIsNotForeign) {
+TEST_F(X11DisplayTest, SigusrOneErasesTheWindowsAgain) {
+  HandleRenewalSignal();
+  MakeSaverWindow();
+  XSync(display->xDisplay(), False);
+  PumpMessages();
+  ASSERT_EQ(Count(win::WM_ERASEBKGND), 1);
+  ASSERT_EQ(raise(SIGUSR1), 0);
+  EXPECT_TRUE(x11test::WaitUntil([&] {
+    PumpMessages();
+    return Count(win::WM_ERASEBKGND) == 2;
+  }));
+}
+
+// What runs elsewhere is told by the selection that a saver owns (checked in
+// the saver's own tests across processes); a window's class and title alone,
+// which any client may copy, are never taken for a saver.
+TEST_F(X11DisplayTest, NeitherOurOwnSaverNorALookAlikeIsForeign) {
   MakeSaverWindow();
   EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), 0u);
   ::Window theirs = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
   XStoreName(other, theirs, "Screen Saver");
   XClassHint hint{const_cast<char*>("quellix"), const_cast<char*>("WindowsScreenSaverClass")};
   XSetClassHint(other, theirs, &hint);
+  XMapWindow(other, theirs);
   XSync(other, False);
-  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), theirs);
-  EXPECT_EQ(display->FindForeignWindow(nullptr, "Screen Saver"), theirs);
-  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Preview"), 0u);
-  EXPECT_TRUE(display->ActivateForeignWindow(static_cast<std::uint32_t>(theirs)));
+  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), 0u);
+  EXPECT_EQ(display->FindForeignWindow(nullptr, "Screen Saver"), 0u);
 }
 
 }  // namespace

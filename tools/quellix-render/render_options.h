@@ -17,13 +17,16 @@ struct RenderOptions {
   bool preview = false;                // "/p" inside a parent window of the screen's size, else "/s"
   std::string pngFile;                 // empty: not written
   std::string gifFile;
+  std::string videoFile;  // .webm or .mp4
   std::uint32_t fps = 25;
   std::string stateFile;
+  std::string settingsFolder;  // empty: the user's own settings, where the saver reads them
 };
 
 struct ParsedOptions {
   RenderOptions options;
   bool help = false;
+  bool listVideoFormats = false;
   std::string error;  // empty: the command line was good
 };
 

@@ -1,42 +1,24 @@
 #include "platform/emu/x11/x11_display.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <string.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
+#include <cstdio>
 
+#include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/system_parameters.h"
 #include "platform/emu/user/window_table.h"
 #include "platform/emu/x11/foreign_window.h"
+#include "platform/emu/x11/running_saver.h"
 #include "platform/emu/x11/x_errors.h"
 
 namespace emu::x11 {
 namespace {
-
-// The signal handler may only flag the request and wake the message loop.
-volatile std::sig_atomic_t terminationRequested = 0;
-int signalWakeFd = -1;
-
-void RequestTermination(int) {
-  terminationRequested = 1;
-  if (signalWakeFd >= 0) {
-    char byte = 's';
-    [[maybe_unused]] ssize_t ignored = write(signalWakeFd, &byte, 1);
-  }
-}
-
-void HandleTerminationSignals(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 void Wake(int fd) {
   char byte = 'e';
@@ -74,13 +56,12 @@ X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoic
     watch.data.fd = fd;
     epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &watch);
   }
-  signalWakeFd = wakeWrite_;
-  HandleTerminationSignals(RequestTermination);
+  emu::DeferTermination(wakeWrite_);
 }
 
 X11Display::~X11Display() {
-  HandleTerminationSignals(SIG_DFL);
-  signalWakeFd = -1;
+  emu::EndDeferral();
+  lock_.reset();
   natives_.clear();
   ReleaseVisual(connection_->display(), visual_);
   for (int fd : {pollFd_, wakeRead_, wakeWrite_}) {
@@ -94,29 +75,90 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
   if (!request.visible) return;
   WindowIdentity identity{request.title.c_str(), request.className.c_str()};
   std::unique_ptr<XWindow> window;
+  VisualChoice visual = visual_;
   if (request.foreignParent != 0) {
-    std::optional<win::RECT> parent = ForeignScreenRect(connection_->display(), request.foreignParent);
-    win::RECT area = request.screenRect;
-    if (parent) {
-      area = {area.left - parent->left, area.top - parent->top, area.right - parent->left,
-              area.bottom - parent->top};
-      window = XWindow::CreateChild(*connection_, visual_, request.foreignParent, area, identity);
-    }
+    visual = ChildVisual(connection_->display(), request.foreignParent, visual_);
+    window = CreateChildOf(request.foreignParent, request.screenRect, visual, identity);
     if (!window) {
       lostParents_.push_back(request.foreignParent);
       return;
     }
   } else {
-    std::optional<std::chrono::milliseconds> grab;
-    if (request.topmost) grab = kGrabPatience;
-    window = XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+    window = MakeTopLevel(request);
   }
   window->ShowCursor(cursorVisible_);
-  auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual_);
-  natives_[request.id] = Native{request.id, std::move(window), std::move(presenter)};
+  auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual);
+  Native& native = natives_[request.id] =
+      Native{request.id, std::move(window), std::move(presenter), false, request};
+  if (request.foreignParent == 0 && request.topmost) KeepFullScreen(native);
 }
 
-void X11Display::DestroyNativeWindow(std::uint32_t id) { natives_.erase(id); }
+std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& request) {
+  WindowIdentity identity{request.title.c_str(), request.className.c_str()};
+  std::optional<std::chrono::milliseconds> grab;
+  if (request.topmost) grab = kGrabPatience;
+  return XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+}
+
+// The full-screen saver: a second start finds it, and with the password on it
+// locks the screen.
+void X11Display::KeepFullScreen(Native& native) {
+  ::Display* display = connection_->display();
+  ClaimRunningSaver(display, connection_->screen(), native.window->id());
+  if (!emu::ScreenSaverRunning()) return;
+  if (!lock_) {
+    lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.fd = lock_->timerFd();
+    epoll_ctl(pollFd_, EPOLL_CTL_ADD, lock_->timerFd(), &watch);
+  }
+  lockedId_ = native.id;
+  lock_->Guard(*native.window);
+}
+
+// Until the password is accepted, a window that another client destroys is
+// made anew at once.
+void X11Display::MakeAgain(Native& native) {
+  std::fputs("quellix: another client destroyed the saver's window: a new one keeps the screen locked\n",
+             stderr);
+  native.presenter.reset();
+  native.window = MakeTopLevel(native.request);
+  native.window->ShowCursor(cursorVisible_);
+  native.presenter = std::make_unique<Presenter>(connection_->display(), native.window->id(), visual_);
+  native.mapExposed = false;
+  KeepFullScreen(native);
+}
+
+void X11Display::Unlock() {
+  epoll_ctl(pollFd_, EPOLL_CTL_DEL, lock_->timerFd(), nullptr);
+  lock_.reset();
+  lockedId_ = 0;
+}
+
+void X11Display::DestroyNativeWindow(std::uint32_t id) {
+  if (lock_ && id == lockedId_) Unlock();
+  natives_.erase(id);
+}
+
+// A window the saver was given but cannot use ends the run with a message.
+std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::RECT& screenRect,
+                                                   const VisualChoice& visual,
+                                                   const WindowIdentity& identity) {
+  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  std::string why = "no such window";
+  std::unique_ptr<XWindow> window;
+  if (place) {
+    win::RECT area{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
+                   screenRect.bottom - place->top};
+    window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
+  }
+  if (!window) {
+    std::fprintf(stderr, "quellix: cannot show the saver in window 0x%lx: %s\n", parent, why.c_str());
+    failureExit_ = kUnusableWindowExit;
+  }
+  return window;
+}
 
 void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
@@ -152,6 +194,7 @@ void X11Display::PumpEvents() {
   char drained[64];
   while (read(wakeRead_, drained, sizeof drained) > 0) {
   }
+  if (lock_) lock_->OnTimer();
   std::vector<::Window> lost;
   lost.swap(lostParents_);
   for (::Window parent : lost) ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
@@ -160,14 +203,17 @@ void X11Display::PumpEvents() {
     XEvent event;
     XNextEvent(display, &event);
     Handle(event);
+    explicit_bzero(&event, sizeof event);
   }
   ReportPendingMotion();
   CheckErrors(display);
   pumping_ = false;
-  if (terminationRequested) EndOnSignal();
+  if (emu::TakeTerminationRequest() != 0) EndOnSignal();
+  if (emu::TakeRenewalRequest()) StartAfresh();
 }
 
 void X11Display::Handle(XEvent& event) {
+  if (lock_) lock_->Handle(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
   }
@@ -178,7 +224,8 @@ void X11Display::Handle(XEvent& event) {
   if (translated.kind != Kind::kMotion) ReportPendingMotion();
   switch (translated.kind) {
     case Kind::kKey:
-      if (target) ReportKey(translated.virtualKey, translated.down, translated.alt, target);
+      if (target)
+        ReportKey(translated.virtualKey, translated.character, translated.down, translated.alt, target);
       break;
     case Kind::kButton:
       if (target) ReportButton(ButtonOf(translated.button), translated.down, target);
@@ -199,6 +246,7 @@ void X11Display::Handle(XEvent& event) {
     case Kind::kNone:
       break;
   }
+  explicit_bzero(&translated, sizeof translated);  // no typed character stays on the stack
 }
 
 // Mapping exposes a new window at once; the platform has erased and painted
@@ -213,6 +261,9 @@ void X11Display::HandleExposed(Native& native) {
   ReportExposed(native.id);
 }
 
+// Our own windows go only through DestroyNativeWindow, which forgets them
+// first: one still known was destroyed by another client, unless it went
+// with the host's window it lived in.
 void X11Display::HandleDestroyed(::Window window) {
   Native* native = NativeOf(window);
   if (native == nullptr) {
@@ -220,13 +271,19 @@ void X11Display::HandleDestroyed(::Window window) {
     return;
   }
   native->window->MarkGone();
+  if (lock_ && native->id == lockedId_) {
+    MakeAgain(*native);
+    return;
+  }
   ::Window parent = native->window->foreignParent();
   std::uint32_t id = native->id;
-  if (parent != 0) {
+  if (parent != 0 && !ForeignClientRect(connection_->display(), parent)) {
     ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
-  } else {
-    win::DestroyWindow(ToHandle(id));
+    return;
   }
+  std::fprintf(stderr, "quellix: the saver's window 0x%lx was destroyed by another client\n", window);
+  failureExit_ = kDisplayFailureExit;
+  win::DestroyWindow(ToHandle(id));
 }
 
 void X11Display::ReportPendingMotion() {
@@ -236,13 +293,19 @@ void X11Display::ReportPendingMotion() {
 }
 
 // Ends the run as the platform ends it for a destroyed window: the saver
-// tears its scene down, restores the palette and quits with 0.
+// tears its scene down, restores the palette and quits; the program then ends
+// by the signal.
 void X11Display::EndOnSignal() {
-  terminationRequested = 0;
   std::vector<std::uint32_t> ids;
   for (const auto& [id, native] : natives_) ids.push_back(id);
   if (ids.empty()) win::PostQuitMessage(0);
   for (std::uint32_t id : ids) win::DestroyWindow(ToHandle(id));
+}
+
+// Every window is erased again, and the saver starts a new scene on each
+// erasure.
+void X11Display::StartAfresh() {
+  for (const auto& [id, native] : natives_) ReportExposed(id);
 }
 
 // Xlib may read events ahead while answering a request; the loop must not
@@ -270,10 +333,14 @@ bool X11Display::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {
   return true;
 }
 
+// Across processes only the full-screen saver is looked for: the one that
+// runs, as running_saver.h knows it, whatever other windows look like it.
 std::uint32_t X11Display::FindForeignWindow(const char* className, const char* title) {
-  auto ours = [this](::Window window) { return NativeOf(window) != nullptr; };
-  return static_cast<std::uint32_t>(
-      FindTopLevelWindow(connection_->display(), connection_->root(), className, title, ours));
+  ::Display* display = connection_->display();
+  ::Window running = RunningSaver(display, connection_->screen());
+  if (running == 0 || NativeOf(running) != nullptr || !WindowHasIdentity(display, running, className, title))
+    return 0;
+  return static_cast<std::uint32_t>(running);
 }
 
 bool X11Display::ActivateForeignWindow(std::uint32_t id) {

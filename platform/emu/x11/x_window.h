@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/visual.h"
@@ -25,7 +26,8 @@ constexpr std::chrono::milliseconds kGrabPatience{1000};
 class XWindow {
  public:
   // Override-redirect at area of the screen (all of it for the saver); with
-  // grabPatience, the keyboard and pointer are grabbed and it stays on top.
+  // grabPatience, the keyboard and pointer are grabbed, it stays on top, and
+  // it hears of losing the focus.
   static std::unique_ptr<XWindow> CreateTopLevel(const Connection& connection, const VisualChoice& visual,
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience);
@@ -35,10 +37,11 @@ class XWindow {
     win::RECT screen{0, 0, connection.width(), connection.height()};
     return CreateTopLevel(connection, visual, screen, identity, grabPatience);
   }
-  // Null when parent names no window.
+  // Null, with the reason in *why, when parent names no window or none that
+  // can hold ours. On an indexed visual the child's colormap is installed.
   static std::unique_ptr<XWindow> CreateChild(const Connection& connection, const VisualChoice& visual,
                                               ::Window parent, const win::RECT& area,
-                                              const WindowIdentity& identity);
+                                              const WindowIdentity& identity, std::string* why);
   ~XWindow();
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;
@@ -51,6 +54,10 @@ class XWindow {
 
   void ShowCursor(bool shown);
   void Raise() { XRaiseWindow(display_, id_); }
+  // One try for each grab not held: GrabSuccess once both are, else the
+  // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
+  int TryGrabs();
+  void ForgetGrabs() { keyboardGrabbed_ = pointerGrabbed_ = false; }  // they may have been lost
   void MarkGone();  // the server destroyed it (or its parent): nothing more is asked of it
   bool gone() const { return gone_; }
 

@@ -1,0 +1,24 @@
+// The display that the saver's windows show on: Wayland when $WAYLAND_DISPLAY
+// is set and X11 is not asked for (--x11 or QUELLIX_DISPLAY=x11;
+// QUELLIX_DISPLAY=wayland asks for Wayland), else X11.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/emu/x11/x11_display.h"
+
+namespace startup {
+
+struct SaverDisplay {
+  emu::x11::X11Display* x11 = nullptr;  // null on Wayland
+  std::string name;                     // as the user named it, for messages
+};
+
+// Opened on first need; null, and said why, when there is none.
+const SaverDisplay* OpenSaverDisplay(bool x11Asked);
+
+// --x11, anywhere on the command line, chooses the X display; it is taken out.
+bool TakeX11Option(std::vector<std::string>& arguments);
+
+}  // namespace startup
