@@ -95,9 +95,7 @@ void CoverWriter::WriteOpen(int y, int left, int right) {
   }
   if (rowBits[firstWord] == kAll) MarkFull(y, firstWord);
   if (rowBits[lastWord] == kAll) MarkFull(y, lastWord);
-  Coverage::Hints& hints = coverage.hints[std::size_t(y)];
-  hints.run[hints.next] = {left, right};
-  hints.next = (hints.next + 1) % Coverage::kHints;
+  Remember(coverage.hints[std::size_t(y)], left, right);
 }
 
 // The ends word by word; between them only the words not yet covered

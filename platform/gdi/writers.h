@@ -70,7 +70,8 @@ struct CoverWriter {
   void Span(int y, int left, int right) {
     const RowMark& written = coverage.written[std::size_t(y)];
     if (written.left >= written.right || right <= written.left || left >= written.right)
-      return WriteOpen(y, left, right);  // nothing written around it yet
+      return WriteOpen(y, left, right);                                  // nothing written around it yet
+    if ((left >> 6) == ((right - 1) >> 6)) return Bits(y, left, right);  // one word says it all
     Coverage::Hints& hints = coverage.hints[std::size_t(y)];
     for (RowMark& run : hints.run) {
       if (run.left >= run.right || left > run.right || right < run.left) continue;
@@ -79,6 +80,10 @@ struct CoverWriter {
       return;
     }
     Bits(y, left, right);
+    Remember(hints, left, right);
+  }
+  // A new run covered whole takes the place of the one remembered longest ago.
+  static void Remember(Coverage::Hints& hints, int left, int right) {
     hints.run[hints.next] = {left, right};
     hints.next = (hints.next + 1) % Coverage::kHints;
   }
