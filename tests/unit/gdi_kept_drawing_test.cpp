@@ -151,4 +151,27 @@ TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
   }
 }
 
+// Drawing that nobody reads is resolved once it holds a few thousand calls,
+// so that a surface keeps no more than that: the picture is still the same.
+TEST(KeptDrawingWrites, ALongRunWithoutAReadKeepsItsPicture) {
+  std::vector<std::uint8_t> pictures[2];
+  for (bool keep : {true, false}) {
+    gdi::ResetDevice();
+    gdi::Surface surface;
+    gdi::ResizeSurface(surface, 64, 48);
+    gdi::KeepDrawing(surface, keep);
+    const win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 64, 48});
+    const win::HGDIOBJ brushes[] = {win::GetStockObject(win::WHITE_BRUSH),
+                                    win::GetStockObject(win::BLACK_BRUSH)};
+    for (int i = 0; i < 10000; ++i) {
+      win::SelectObject(dc, brushes[i % 2]);
+      const POINT triangle[] = {{i % 61, i % 47}, {(i * 7) % 64, 3}, {5, (i * 11) % 48}};
+      win::Polygon(dc, triangle, 3);
+    }
+    gdi::DeleteSurfaceDC(dc);
+    pictures[keep ? 0 : 1] = Picture(surface);
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
 }  // namespace
