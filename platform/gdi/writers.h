@@ -45,8 +45,8 @@ struct Coverage {
   std::vector<RowMark> written;  // a row's columns written in this resolve
   int top = 0, bottom = 0;       // rows written: [top, bottom)
   // A few runs a row known to be covered whole, which answer most spans of
-  // the polygons under others without the bits: one for each mirrored copy.
-  static constexpr int kHints = 4;
+  // the polygons under others without the bits: two for each mirrored copy.
+  static constexpr int kHints = 8;
   struct Hints {
     RowMark run[kHints];
     int next = 0;  // the one the next new run takes the place of
