@@ -160,11 +160,10 @@ std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::R
   return window;
 }
 
-void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
+void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
-  Frame frame{&screen, screenRect};
-  if (found->second.presenter->Changed(frame)) found->second.presenter->Present(frame);
+  found->second.presenter->Present(Frame{&screen, screenRect});
   WakeIfEventsQueued();
 }
 
