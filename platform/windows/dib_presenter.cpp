@@ -1,6 +1,6 @@
 #include "platform/windows/dib_presenter.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace windows {
 namespace {
@@ -49,48 +49,55 @@ void DibPresenter::Resize(int width, int height) {
   bits_ = static_cast<std::uint32_t*>(bits);
   width_ = width;
   height_ = height;
-  shown_.assign(std::size_t(width) * std::size_t(height), 0);
 }
 
 bool DibPresenter::Changed(const gdi::Surface& surface) const {
   return !shownOnce_ || surface.generation != shownSurface_ || gdi::PaletteGeneration() != shownPalette_;
 }
 
-// Which rows go to the window: every row when everything is to be shown,
-// else those whose indices differ from the ones shown last.
-bool DibPresenter::RowToShow(gdi::Surface& surface, int y, bool everything) {
-  const std::size_t start = std::size_t(y) * std::size_t(width_);
-  const std::uint8_t* now = gdi::Pixels(surface).data() + start;
-  if (!everything && std::memcmp(now, &shown_[start], std::size_t(width_)) == 0) return false;
-  std::memcpy(&shown_[start], now, std::size_t(width_));
-  return true;
+// The columns of row y to show: all of them when everything is, else those
+// the drawing marked.
+gdi::RowMark DibPresenter::PartToShow(const gdi::SurfaceMarks& marks, int y, bool everything) const {
+  if (everything) return {0, width_};
+  const gdi::RowMark& mark = marks.rows[std::size_t(y)];
+  return {std::max(mark.left, 0), std::min(mark.right, width_)};
 }
 
 void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   if (bits_ == nullptr || surface.width != width_ || surface.height != height_) return;
-  const bool paletteChanged = !shownOnce_ || gdi::PaletteGeneration() != shownPalette_;
-  if (paletteChanged) gdi::PackSystemPalette(kDibFormat, table_);
+  const gdi::SurfaceMarks& marks = gdi::Marks(surface);
+  const std::uint8_t* pixels = gdi::Pixels(surface).data();
+  // A palette change recolours every pixel; else only what was drawn changed.
+  const bool everything = !shownOnce_ || gdi::PaletteGeneration() != shownPalette_;
+  if (everything) gdi::PackSystemPalette(kDibFormat, table_);
   shownOnce_ = true;
   shownSurface_ = surface.generation;
   shownPalette_ = gdi::PaletteGeneration();
   ::GdiFlush();  // the bitmap's last copy is done before its pixels change
   ::HDC dc = ::GetDC(window);
   bool copied = false;
-  // Each run of rows to show is converted, then copied in one piece.
-  for (int y = 0; y < height_;) {
-    if (!RowToShow(surface, y, paletteChanged)) {
+  // Each run of rows to show is converted where marked, then copied in one
+  // piece as wide as its widest mark.
+  const int top = everything ? 0 : std::max(marks.top, 0),
+            bottom = everything ? height_ : std::min(marks.bottom, height_);
+  for (int y = top; y < bottom;) {
+    gdi::RowMark part = PartToShow(marks, y, everything);
+    if (part.left >= part.right) {
       ++y;
       continue;
     }
-    const int top = y;
+    const int runTop = y;
+    gdi::RowMark run = part;
     do {
-      gdi::PackIndices(&shown_[std::size_t(y) * std::size_t(width_)], std::size_t(width_), table_,
-                       bits_ + std::size_t(y) * std::size_t(width_));
-    } while (++y < height_ && RowToShow(surface, y, paletteChanged));
-    ::BitBlt(dc, 0, top, width_, y - top, memory_, 0, top, SRCCOPY);
+      const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(part.left);
+      gdi::PackIndices(pixels + start, std::size_t(part.right - part.left), table_, bits_ + start);
+      run = {std::min(run.left, part.left), std::max(run.right, part.right)};
+    } while (++y < bottom && (part = PartToShow(marks, y, everything)).left < part.right);
+    ::BitBlt(dc, run.left, runTop, run.right - run.left, y - runTop, memory_, run.left, runTop, SRCCOPY);
     copied = true;
   }
   ::ReleaseDC(window, dc);
+  gdi::ClearMarks(surface);  // this window is the surface's only presenter
   presentations += copied;
 }
 

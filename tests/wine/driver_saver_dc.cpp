@@ -226,16 +226,24 @@ TEST_F(SaverDC, ShowsExactlyTheSurfacesColoursAfterDrawingAndAfterAPaletteChange
   EXPECT_TRUE(ShowsTheSurface()) << "after drawing into four rows";
 }
 
-TEST_F(SaverDC, CopiesOnlyTheRowsThatChanged) {
+// Only what was drawn is copied, also where it drew the colour shown
+// already: what was painted over behind the presentation's back stays
+// everywhere else, in the rows drawn into too.
+TEST_F(SaverDC, CopiesOnlyWhatWasDrawn) {
   ASSERT_TRUE(win::PatBlt(dc, 0, 0, kWidth, kHeight, win::PATCOPY));
   ASSERT_TRUE(ShowsTheSurface());
   wintest::PaintPlatformColor(window, kWhite);  // behind the presentation's back
-  ASSERT_TRUE(win::PatBlt(dc, 0, 50, kWidth, 2, win::BLACKNESS));
-  ASSERT_TRUE(WaitUntilShown(kWidth - 1, 51, kBlack));
-  ASSERT_TRUE(win::PatBlt(dc, 0, 60, 1, 1, win::BLACKNESS));  // in a later frame
-  ASSERT_TRUE(WaitUntilShown(0, 60, kBlack));
-  for (int y : {0, 49, 52, 59, 61, kHeight - 1}) EXPECT_EQ(ShownPixel(kWidth / 2, y), kWhite) << y;
-  EXPECT_EQ(ShownPixel(kWidth / 2, 50), kBlack);
+  ASSERT_TRUE(win::PatBlt(dc, 20, 50, 40, 2, win::BLACKNESS));
+  ASSERT_TRUE(WaitUntilShown(59, 51, kBlack));
+  EXPECT_EQ(ShownPixel(20, 50), kBlack);
+  ASSERT_TRUE(win::PatBlt(dc, 0, 60, 1, 1, win::PATCOPY));  // red over red, in a later frame
+  ASSERT_TRUE(WaitUntilShown(0, 60, kRed));
+  const struct {
+    int x, y;
+  } untouched[] = {{kWidth / 2, 0},  {kWidth / 2, 49}, {19, 50}, {60, 51}, {kWidth / 2, 50},
+                   {kWidth / 2, 52}, {1, 60},          {0, 59},  {0, 61},  {kWidth - 1, kHeight - 1}};
+  for (const auto& pixel : untouched)
+    EXPECT_EQ(ShownPixel(pixel.x, pixel.y), kWhite) << pixel.x << ", " << pixel.y;
 }
 
 TEST_F(SaverDC, ShowsAtMostThirtyFramesASecond) {
