@@ -85,7 +85,6 @@ void Cover::Configured(int width, int height) {
   if (width != size_.x || height != size_.y || !buffers_[0]) {
     size_ = {width, height};
     for (auto& buffer : buffers_) buffer = ShmBuffer::Make(shm_, width, height);
-    lastWritten_ = {};
   }
   RequestPresentation();
 }
@@ -100,23 +99,28 @@ ShmBuffer* Cover::FreeBuffer() {
 void Cover::Present(gdi::Surface& screen, const win::RECT& source, const std::uint32_t table[256],
                     std::uint64_t paletteGeneration) {
   if (closed_ || !buffers_[0]) return;  // not configured yet: the configure asks again
+  for (auto& each : buffers_) {
+    if (each) GatherMarks(*each, screen, source);
+  }
   ShmBuffer* buffer = frameCallback_ ? nullptr : FreeBuffer();
   if (buffer == nullptr) {
     frameWaiting_ = true;
     return;
   }
-  RowBand written = WriteChangedRows(*buffer, screen, source, table, paletteGeneration);
-  // The buffer differs from the one shown where it was written now and where
-  // the one shown was written last time.
-  if (written.empty() && lastWritten_.empty()) return;
-  Commit(*buffer, written);
+  // The buffer written catches up with everything drawn since it was last
+  // written, which covers all that the one shown lacks.
+  BufferArea written = WriteGathered(*buffer, screen, source, table, paletteGeneration);
+  if (!written.empty()) Commit(*buffer, written);
 }
 
-void Cover::Commit(ShmBuffer& buffer, RowBand written) {
-  for (const RowBand& band : {written, lastWritten_}) {
-    if (!band.empty()) wl_surface_damage(surface_, 0, band.top, buffer.width(), band.bottom - band.top);
+void Cover::Commit(ShmBuffer& buffer, const BufferArea& written) {
+  const int width = written.right - written.left, height = written.bottom - written.top;
+  // Buffer and surface coordinates are the same here (scale 1, no transform).
+  if (wl_surface_get_version(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
+    wl_surface_damage_buffer(surface_, written.left, written.top, width, height);
+  } else {
+    wl_surface_damage(surface_, written.left, written.top, width, height);
   }
-  lastWritten_ = written;
   buffer.Attach(surface_);
   static const wl_callback_listener listener{FrameDone};
   frameCallback_ = wl_surface_frame(surface_);

@@ -46,7 +46,7 @@ class Cover {
   void MakeToplevel(const Globals& globals, const Output& output, const std::string& title);
   void Configured(int width, int height);
   ShmBuffer* FreeBuffer();
-  void Commit(ShmBuffer& buffer, RowBand written);
+  void Commit(ShmBuffer& buffer, const BufferArea& written);
   static void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial,
                              std::uint32_t width, std::uint32_t height);
   static void LayerClosed(void* data, zwlr_layer_surface_v1*);
@@ -71,7 +71,6 @@ class Cover {
   std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
   wl_callback* frameCallback_ = nullptr;
   bool frameWaiting_ = false;  // a presentation came while the last frame was on its way
-  RowBand lastWritten_;
   int framesCommitted_ = 0;
   bool closed_ = false;
   bool closeRequested_ = false;

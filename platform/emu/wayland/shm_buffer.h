@@ -1,7 +1,8 @@
 // A wl_shm buffer of 32-bit XRGB pixels that the compositor reads while it
 // shows it: it must not be written until the compositor releases it. Each
-// buffer also keeps the palette indices it shows and the palette generation
-// they were converted with, so that it is brought up to date by itself.
+// buffer also keeps what was drawn since it was last written and the palette
+// generation it was converted with, so that it is brought up to date by
+// itself.
 #pragma once
 
 #include <wayland-client.h>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/gdi/device.h"
 
 namespace emu::wayland {
 
@@ -24,7 +27,6 @@ class ShmBuffer {
   int width() const { return width_; }
   int height() const { return height_; }
   std::uint32_t* Row(int y) { return pixels_ + static_cast<std::size_t>(y) * width_; }
-  std::uint8_t* ShownRow(int y) { return shown_.data() + static_cast<std::size_t>(y) * width_; }
 
   bool busy() const { return busy_; }
   void Attach(wl_surface* surface);  // busy until the compositor releases it
@@ -33,6 +35,12 @@ class ShmBuffer {
   bool valid = false;
   std::uint64_t paletteGeneration = 0;
   int sourceX = 0, sourceY = 0;  // the surface point its top-left pixel shows
+  // The columns of each row drawn since it was written (buffer coordinates),
+  // all within rows [outdatedTop, outdatedBottom); and the surface's
+  // marks.clears when they were last added.
+  std::vector<gdi::RowMark> outdated;
+  int outdatedTop = 0, outdatedBottom = 0;
+  std::uint64_t marksSeen = 0;
 
  private:
   ShmBuffer(wl_buffer* buffer, std::uint32_t* pixels, std::size_t bytes, int width, int height);
@@ -42,7 +50,6 @@ class ShmBuffer {
   std::uint32_t* pixels_;
   std::size_t bytes_;
   int width_, height_;
-  std::vector<std::uint8_t> shown_;
   bool busy_ = false;
 };
 
