@@ -2,11 +2,14 @@
 // would: keys through wtype, the pointer through a virtual pointer of the
 // test's, what the outputs show through grim.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +146,72 @@ TEST_F(SaverOnWayland, AnInputInhibitorHeldByAnotherProgramLeavesTheSaverWithout
   EXPECT_TRUE(saver->Running());
   EXPECT_NE(saver->errors().find("another program holds the compositor's input inhibitor"), std::string::npos)
       << saver->errors();
+}
+
+// What the saver asked of the compositor, as libwayland logs it with
+// WAYLAND_DEBUG=client: "-> interface@id.request(...)".
+bool Requested(const std::string& log, const std::string& interface, const std::string& request) {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t at = line.find("-> " + interface + "@");
+    if (at != std::string::npos && line.find("." + request + "(", at) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The input inhibitor it asked for last (the first is a probe's) was
+// destroyed again.
+bool InhibitorReleased(const std::string& log) {
+  const std::string made = "get_inhibitor(new id ";
+  std::size_t at = log.rfind(made);
+  if (at == std::string::npos) return false;
+  std::size_t start = at + made.size();
+  std::string inhibitor = log.substr(start, log.find(')', start) - start);  // zwlr_input_inhibitor_v1@N
+  return log.find("-> " + inhibitor + ".destroy(", start) != std::string::npos;
+}
+
+// A clean stop: its surfaces and the input inhibitor are given back before
+// the program ends by the signal, so that its parent sees what ended it;
+// also when the signal comes right after the start.
+TEST_F(SaverOnWayland, TerminatingSignalsStopTheRunCleanlyAndEndTheProgramByTheSignal) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    auto saver = Start({"/s"}, {"WAYLAND_DEBUG=client"});
+    ASSERT_TRUE(Covered()) << saver->errors();
+    ASSERT_EQ(kill(saver->pid(), signal), 0);
+    EXPECT_EQ(saver->WaitForExit(), -1000 - signal);
+    const std::string log = saver->errors();
+    EXPECT_TRUE(Requested(log, "zwlr_layer_surface_v1", "destroy")) << log;
+    EXPECT_TRUE(Requested(log, "wl_surface", "destroy"));
+    EXPECT_TRUE(InhibitorReleased(log));
+    EXPECT_EQ(log.find("quellix:"), std::string::npos) << log;
+    EXPECT_TRUE(WaitUntil([&] {
+      Screenshot shot(*sway_);
+      return shot.width() > 0 && shot.BackgroundPixels() == shot.width() * shot.height();
+    }));
+
+    auto early = Start({"/s"});
+    ASSERT_EQ(kill(early->pid(), signal), 0);
+    EXPECT_EQ(early->WaitForExit(), -1000 - signal) << early->errors();
+  }
+}
+
+// With the vertices standing still, a scene is one polygon for good: another
+// shape shows that SIGUSR1 started a new one.
+TEST_F(SaverOnWayland, SigusrOneStartsANewScene) {
+  TempHome::Write(home_.home() / "control.ini", "[Screen Saver.Quellix]\nVertices=10\nSpeed=0\nType=0\n");
+  auto saver = StartCovering();
+  Screenshot first(*sway_);
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_EQ(Reshaped(first, Screenshot(*sway_)), 0) << "the polygon stands still";
+
+  ASSERT_EQ(kill(saver->pid(), SIGUSR1), 0);
+  EXPECT_TRUE(WaitUntil([&] {
+    Screenshot now(*sway_);
+    return now.DrawnPixels() > 500 && Reshaped(first, now) > 500;
+  })) << "no other polygon";
+  EXPECT_TRUE(saver->Running()) << saver->errors();
+  EXPECT_TRUE(KeepsAnimating());
 }
 
 TEST_F(SaverOnWayland, TheCompositorQuittingEndsTheRunWithTheDisplayFailureCode) {

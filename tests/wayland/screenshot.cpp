@@ -43,10 +43,12 @@ gdi::Rgb Screenshot::Color(int x, int y) const {
   return {p[0], p[1], p[2]};
 }
 
+bool Screenshot::Drawn(int x, int y) const { return !Black(Color(x, y)) && !Background(Color(x, y)); }
+
 int Screenshot::DrawnPixels() const {
   int drawn = 0;
   for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) drawn += !Black(Color(x, y)) && !Background(Color(x, y));
+    for (int x = 0; x < width_; ++x) drawn += Drawn(x, y);
   }
   return drawn;
 }
@@ -67,6 +69,15 @@ int Recoloured(const Screenshot& before, const Screenshot& after) {
       gdi::Rgb a = before.Color(x, y), b = after.Color(x, y);
       changed += !Black(a) && !Black(b) && (a.r != b.r || a.g != b.g || a.b != b.b);
     }
+  }
+  return changed;
+}
+
+int Reshaped(const Screenshot& before, const Screenshot& after) {
+  if (before.width() != after.width() || before.height() != after.height()) return 0;
+  int changed = 0;
+  for (int y = 0; y < before.height(); ++y) {
+    for (int x = 0; x < before.width(); ++x) changed += before.Drawn(x, y) != after.Drawn(x, y);
   }
   return changed;
 }

@@ -16,7 +16,8 @@ class Screenshot {
   int width() const { return width_; }  // 0 when it could not be taken
   int height() const { return height_; }
   gdi::Rgb Color(int x, int y) const;
-  int DrawnPixels() const;       // neither black nor sway's own background
+  bool Drawn(int x, int y) const;  // neither black nor sway's own background
+  int DrawnPixels() const;
   int BackgroundPixels() const;  // sway's background: nothing of ours covers them
 
  private:
@@ -26,5 +27,7 @@ class Screenshot {
 
 // Pixels drawn in both pictures that show another colour in the second.
 int Recoloured(const Screenshot& before, const Screenshot& after);
+// Pixels drawn in one of the pictures and not in the other: another shape.
+int Reshaped(const Screenshot& before, const Screenshot& after);
 
 }  // namespace waylandtest

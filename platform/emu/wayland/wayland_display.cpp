@@ -60,7 +60,10 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const char* name, std::stri
 
 // The screen surface spans the outputs' layout as it is at the start.
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> connection, const char* name)
-    : connection_(std::move(connection)), name_(name ? name : ""), instanceLock_(DisplayName(name)) {
+    : connection_(std::move(connection)),
+      wakeup_(connection_->fd()),
+      name_(name ? name : ""),
+      instanceLock_(DisplayName(name)) {
   win::RECT layout{0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF};
   for (const auto& [id, output] : connection_->outputs()) {
     if (!output->ready()) continue;
@@ -252,12 +255,14 @@ bool WaylandDisplay::CursorPosition(win::POINT* screen) {
 void WaylandDisplay::PumpEvents() {
   if (pumping_) return;  // a window's destruction may pump again
   pumping_ = true;
+  wakeup_.Drain();
   CheckConnection(connection_->Dispatch());
   ReportPendingMotion();
   if (sessionLock_ && sessionLockRefused_) RebuildCovers();
   DropClosedCovers();
   CheckConnection(connection_->Flush());
   pumping_ = false;
+  emu::ActOnSignals(natives_);
 }
 
 void WaylandDisplay::CheckConnection(bool working) {

@@ -4,6 +4,8 @@
 // lock; else a full-screen toplevel, with a warning), each showing its
 // output's part of the screen surface, which spans the outputs' layout.
 // Keys, buttons and pointer motion over them are the platform's input.
+// While it is open, a terminating signal ends the run as a destroyed window
+// does, and SIGUSR1 erases its windows again (loop_wakeup.h).
 //
 // A Wayland client cannot draw in another program's window: foreign windows
 // do not exist here, but for a running saver of ours (InstanceLock).
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "platform/emu/user/display.h"
+#include "platform/emu/user/loop_wakeup.h"
 #include "platform/emu/wayland/connection.h"
 #include "platform/emu/wayland/cover.h"
 #include "platform/emu/wayland/instance_lock.h"
@@ -34,7 +37,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;
-  int EventFd() const override { return connection_->fd(); }
+  int EventFd() const override { return wakeup_.fd(); }
   void PumpEvents() override;
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
@@ -78,6 +81,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   static void SessionLockFinished(void* data, ext_session_lock_v1*);
 
   std::unique_ptr<Connection> connection_;
+  LoopWakeup wakeup_;    // by the connection and by signals
   std::string name_;     // empty: $WAYLAND_DISPLAY
   win::POINT origin_{};  // the layout's top-left: the screen surface's (0, 0)
   ScreenSize size_{};

@@ -1,14 +1,10 @@
 #include "platform/emu/x11/x11_display.h"
 
-#include <fcntl.h>
 #include <string.h>
-#include <sys/epoll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
 #include "platform/emu/user/system_parameters.h"
@@ -19,11 +15,6 @@
 
 namespace emu::x11 {
 namespace {
-
-void Wake(int fd) {
-  char byte = 'e';
-  [[maybe_unused]] ssize_t ignored = write(fd, &byte, 1);  // a full pipe is awake already
-}
 
 MouseButton ButtonOf(unsigned int button) {
   if (button == Button2) return MouseButton::middle;
@@ -40,33 +31,18 @@ std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* erro
   return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual));
 }
 
-// The loop polls one descriptor: an epoll set of the X connection and a pipe
-// that signals and events read ahead by Xlib write to.
+// The loop is woken by the X connection, by signals and by events read
+// ahead by Xlib.
 X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual)
-    : connection_(std::move(connection)), visual_(visual), translator_(connection_->display()) {
-  int ends[2];
-  if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
-    wakeRead_ = ends[0];
-    wakeWrite_ = ends[1];
-  }
-  pollFd_ = epoll_create1(EPOLL_CLOEXEC);
-  for (int fd : {connection_->fd(), wakeRead_}) {
-    epoll_event watch{};
-    watch.events = EPOLLIN;
-    watch.data.fd = fd;
-    epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &watch);
-  }
-  emu::DeferTermination(wakeWrite_);
-}
+    : connection_(std::move(connection)),
+      visual_(visual),
+      translator_(connection_->display()),
+      wakeup_(connection_->fd()) {}
 
 X11Display::~X11Display() {
-  emu::EndDeferral();
   lock_.reset();
   natives_.clear();
   ReleaseVisual(connection_->display(), visual_);
-  for (int fd : {pollFd_, wakeRead_, wakeWrite_}) {
-    if (fd >= 0) close(fd);
-  }
 }
 
 // An invisible window can never be shown (the platform has no call for it
@@ -108,10 +84,7 @@ void X11Display::KeepFullScreen(Native& native) {
   if (!emu::ScreenSaverRunning()) return;
   if (!lock_) {
     lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
-    epoll_event watch{};
-    watch.events = EPOLLIN;
-    watch.data.fd = lock_->timerFd();
-    epoll_ctl(pollFd_, EPOLL_CTL_ADD, lock_->timerFd(), &watch);
+    wakeup_.Watch(lock_->timerFd());
   }
   lockedId_ = native.id;
   lock_->Guard(*native.window);
@@ -131,7 +104,7 @@ void X11Display::MakeAgain(Native& native) {
 }
 
 void X11Display::Unlock() {
-  epoll_ctl(pollFd_, EPOLL_CTL_DEL, lock_->timerFd(), nullptr);
+  wakeup_.Unwatch(lock_->timerFd());
   lock_.reset();
   lockedId_ = 0;
 }
@@ -191,9 +164,7 @@ bool X11Display::CursorPosition(win::POINT* screen) {
 void X11Display::PumpEvents() {
   if (pumping_) return;  // a window's destruction may pump again
   pumping_ = true;
-  char drained[64];
-  while (read(wakeRead_, drained, sizeof drained) > 0) {
-  }
+  wakeup_.Drain();
   if (lock_) lock_->OnTimer();
   std::vector<::Window> lost;
   lost.swap(lostParents_);
@@ -208,8 +179,7 @@ void X11Display::PumpEvents() {
   ReportPendingMotion();
   CheckErrors(display);
   pumping_ = false;
-  if (emu::TakeTerminationRequest() != 0) EndOnSignal();
-  if (emu::TakeRenewalRequest()) StartAfresh();
+  emu::ActOnSignals(natives_);
 }
 
 void X11Display::Handle(XEvent& event) {
@@ -292,26 +262,10 @@ void X11Display::ReportPendingMotion() {
   ReportCursorMoved(motionTarget_);
 }
 
-// Ends the run as the platform ends it for a destroyed window: the saver
-// tears its scene down, restores the palette and quits; the program then ends
-// by the signal.
-void X11Display::EndOnSignal() {
-  std::vector<std::uint32_t> ids;
-  for (const auto& [id, native] : natives_) ids.push_back(id);
-  if (ids.empty()) win::PostQuitMessage(0);
-  for (std::uint32_t id : ids) win::DestroyWindow(ToHandle(id));
-}
-
-// Every window is erased again, and the saver starts a new scene on each
-// erasure.
-void X11Display::StartAfresh() {
-  for (const auto& [id, native] : natives_) ReportExposed(id);
-}
-
 // Xlib may read events ahead while answering a request; the loop must not
 // sleep on the connection while they wait in Xlib's queue.
 void X11Display::WakeIfEventsQueued() {
-  if (XEventsQueued(connection_->display(), QueuedAlready) > 0) Wake(wakeWrite_);
+  if (XEventsQueued(connection_->display(), QueuedAlready) > 0) wakeup_.Wake();
 }
 
 X11Display::Native* X11Display::NativeOf(::Window window) {

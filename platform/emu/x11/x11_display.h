@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/emu/user/display.h"
+#include "platform/emu/user/loop_wakeup.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
 #include "platform/emu/x11/presenter.h"
@@ -38,7 +39,7 @@ class X11Display : public emu::Display {
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;
-  int EventFd() const override { return pollFd_; }
+  int EventFd() const override { return wakeup_.fd(); }
   void PumpEvents() override;
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
@@ -75,8 +76,6 @@ class X11Display : public emu::Display {
   void HandleExposed(Native& native);
   void HandleDestroyed(::Window window);
   void ReportPendingMotion();
-  void EndOnSignal();
-  void StartAfresh();
   void WakeIfEventsQueued();
 
   std::unique_ptr<Connection> connection_;
@@ -91,9 +90,7 @@ class X11Display : public emu::Display {
   bool pumping_ = false;
   bool motionPending_ = false;
   win::HWND motionTarget_ = nullptr;
-  int pollFd_ = -1;
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
+  LoopWakeup wakeup_;
 };
 
 // Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
