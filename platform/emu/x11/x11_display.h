@@ -3,7 +3,7 @@
 // grabbed, a preview as the child of a foreign window), the screen surface
 // presented into them, and X events reported as the platform's input.
 // While it is open, a terminating signal ends the run as a destroyed window
-// does, and SIGUSR1 erases its windows again (termination_signals.h). While
+// does, and SIGUSR1 erases its windows again (loop_wakeup.h). While
 // the system says a screen saver runs (SPI_SCREENSAVERRUNNING: its password is
 // on), the full-screen window keeps the screen locked (screen_lock.h), and is
 // made anew when another client destroys it.
