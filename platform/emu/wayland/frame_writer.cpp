@@ -62,10 +62,13 @@ BufferArea WriteGathered(ShmBuffer& buffer, gdi::Surface& screen, const win::REC
     std::memset(buffer.Row(0), 0, static_cast<std::size_t>(buffer.width()) * buffer.height() * 4);
   const std::uint8_t* pixels = gdi::Pixels(screen).data();
   BufferArea written{buffer.width(), buffer.height(), 0, 0};
+  // What was gathered stays within the part shown, also had the screen shrunk since.
   const int top = everything ? 0 : buffer.outdatedTop,
-            bottom = everything ? shown.height : buffer.outdatedBottom;
+            bottom = everything ? shown.height : std::min(buffer.outdatedBottom, shown.height);
   for (int y = top; y < bottom; ++y) {
-    const gdi::RowMark part = everything ? gdi::RowMark{0, shown.width} : buffer.outdated[std::size_t(y)];
+    const gdi::RowMark& outdated = buffer.outdated[std::size_t(y)];
+    const gdi::RowMark part{everything ? 0 : outdated.left,
+                            everything ? shown.width : std::min(outdated.right, shown.width)};
     if (part.left >= part.right) continue;
     const std::uint8_t* row = pixels + static_cast<std::size_t>(shown.top + y) * screen.width + shown.left;
     gdi::PackIndices(row + part.left, static_cast<std::size_t>(part.right - part.left), table,
