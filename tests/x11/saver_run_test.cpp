@@ -27,11 +27,16 @@ std::string Hex(::Window window) {
   return text.str();
 }
 
+struct Screen {
+  int depth;
+  const char* presenter;  // QUELLIX_PRESENTER
+};
+
 // quellix itself on an Xvfb of 24 or 8 bits, driven as a user or a host would.
-class SaverRunTest : public ::testing::TestWithParam<int> {
+class SaverRunTest : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
-    server = std::make_unique<Xvfb>(kWidth, kHeight, GetParam());
+    server = std::make_unique<Xvfb>(kWidth, kHeight, GetParam().depth);
     ASSERT_FALSE(server->name().empty());
     emu::x11::InstallErrorHandlers(server->name());
     other = server->Connect();
@@ -45,7 +50,8 @@ class SaverRunTest : public ::testing::TestWithParam<int> {
   }
 
   std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
-                                      const std::vector<std::string>& environment = {}) {
+                                      std::vector<std::string> environment = {}) {
+    environment.push_back("QUELLIX_PRESENTER=" + std::string(GetParam().presenter));
     auto saver = std::make_unique<SaverProcess>(server->name(), arguments, environment);
     EXPECT_TRUE(saver->started());
     return saver;
@@ -91,7 +97,7 @@ class SaverRunTest : public ::testing::TestWithParam<int> {
     for (int y = 0; y < before.height(); ++y) {
       for (int x = 0; x < before.width(); ++x) {
         gdi::Rgb a = before.Color(x, y), b = after.Color(x, y);
-        bool sameIndex = GetParam() != 8 || before.Pixel(x, y) == after.Pixel(x, y);
+        bool sameIndex = GetParam().depth != 8 || before.Pixel(x, y) == after.Pixel(x, y);
         bool differ = a.r != b.r || a.g != b.g || a.b != b.b;
         changed += !Black(a) && !Black(b) && sameIndex && differ;
       }
@@ -231,8 +237,14 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
   EXPECT_EQ(version->output().rfind("quellix ", 0), 0u) << version->output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SaverRunTest, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+// The GL ES presenter forced on Xvfb's software renderer: full screen, in a
+// preview and in a host's window, through the loss of the server.
+INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest,
+                         ::testing::Values(Screen{24, ""}, Screen{8, ""}, Screen{24, "gl"}),
+                         [](const auto& info) {
+                           return "Depth" + std::to_string(info.param.depth) +
+                                  (*info.param.presenter ? "Gl" : "");
+                         });
 
 }  // namespace
 }  // namespace x11test

@@ -29,13 +29,18 @@ bool ShowsASaverWindow(const char* tail) {
 
 // The X display for the saver's windows, opened on first need; null (and
 // said why) when there is none.
-emu::x11::X11Display* SaverDisplay() {
+emu::x11::X11Display* SaverDisplay(bool verbose) {
   static bool tried = false;
   static emu::x11::X11Display* display = nullptr;
   if (tried) return display;
   tried = true;
   std::string error;
-  display = emu::x11::UseX11Display(&error);
+  auto presenter = emu::x11::ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), &error);
+  if (!presenter) {
+    std::fprintf(stderr, "quellix: %s\n", error.c_str());
+    return nullptr;
+  }
+  display = emu::x11::UseX11Display(&error, {*presenter, verbose});
   const char* name = std::getenv("DISPLAY");
   if (display) return display;
   if (name == nullptr || *name == '\0') {
@@ -51,7 +56,8 @@ emu::x11::X11Display* SaverDisplay() {
 int main(int argc, char** argv) {
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  auto root = [] { return SaverDisplay() ? SaverDisplay()->root() : 0ul; };
+  bool verbose = emu::x11::TakeVerboseOption(arguments);
+  auto root = [verbose] { return SaverDisplay(verbose) ? SaverDisplay(verbose)->root() : 0ul; };
   StartRequest request = emu::x11::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {
     case StartRequest::Kind::kHelp:
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
     case StartRequest::Kind::kRun:
       break;
   }
-  if (ShowsASaverWindow(request.tail.c_str()) && !SaverDisplay()) return -1;
+  if (ShowsASaverWindow(request.tail.c_str()) && !SaverDisplay(verbose)) return -1;
   components::RegisterBuiltinComponents();
   emu::gtk::UseGtkDialogs();
   return HostEntry(emu::ProgramModule(), request.tail.c_str());

@@ -1,5 +1,6 @@
 #include "platform/emu/x11/host_conventions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -73,8 +74,19 @@ std::string UsageText() {
          "  -root               run inside $XSCREENSAVER_WINDOW, else the root window,\n"
          "                      as xscreensaver and xsecurelock expect\n"
          "  --help, --version   say this, or the version, and exit\n"
+         "  --verbose           say on stderr which presenter shows the saver, and the renderer\n"
          "\n"
-         "Runs on $DISPLAY. SIGTERM or SIGINT ends a run cleanly with exit code 0.\n";
+         "Runs on $DISPLAY. SIGTERM or SIGINT ends a run cleanly with exit code 0.\n"
+         "QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it cannot),\n"
+         "QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves only\n"
+         "where EGL has a hardware renderer.\n";
+}
+
+bool TakeVerboseOption(std::vector<std::string>& arguments) {
+  auto verbose = std::remove(arguments.begin(), arguments.end(), "--verbose");
+  bool found = verbose != arguments.end();
+  arguments.erase(verbose, arguments.end());
+  return found;
 }
 
 }  // namespace emu::x11

@@ -12,30 +12,24 @@
 #include <vector>
 
 #include "platform/emu/x11/visual.h"
+#include "platform/emu/x11/window_presenter.h"
 
 namespace emu::x11 {
 
-struct Frame {
-  const gdi::Surface* surface = nullptr;
-  win::RECT region{};                 // the part of the surface the window shows, in surface coordinates
-  const gdi::Rgb* palette = nullptr;  // the 256 system palette entries
-  std::uint64_t paletteGeneration = 0;
-};
-
-class Presenter {
+class Presenter final : public WindowPresenter {
  public:
   Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory = true);
-  ~Presenter();
+  ~Presenter() override;
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
   bool usesSharedMemory() const { return shm_.shmaddr != nullptr; }
 
-  void Invalidate() { shownSurface_ = nullptr; }  // the window's contents were lost
-  bool Changed(const Frame& frame) const;
-  void Present(const Frame& frame);
-  // True for the server's note that a shared-memory put has been read.
-  bool HandleEvent(const XEvent& event);
+  void Invalidate() override { shownSurface_ = nullptr; }
+  bool Changed(const Frame& frame) const override;
+  void Present(const Frame& frame) override;
+  // The server's note that a shared-memory put has been read.
+  bool HandleEvent(const XEvent& event) override;
 
  private:
   void MakeImage(int width, int height);

@@ -50,18 +50,23 @@ MouseButton ButtonOf(unsigned int button) {
 
 }  // namespace
 
-std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* error) {
+std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* error,
+                                             const PresenterOptions& presenters) {
   std::unique_ptr<Connection> connection = Connection::Open(name, error);
   if (!connection) return nullptr;
   std::optional<VisualChoice> visual = ChooseVisual(connection->display(), connection->screen(), error);
   if (!visual) return nullptr;
-  return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual));
+  return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual, presenters));
 }
 
 // The loop polls one descriptor: an epoll set of the X connection and a pipe
 // that signals and events read ahead by Xlib write to.
-X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual)
-    : connection_(std::move(connection)), visual_(visual), translator_(connection_->display()) {
+X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
+                       const PresenterOptions& presenters)
+    : connection_(std::move(connection)),
+      visual_(visual),
+      presenters_(connection_->display(), visual, presenters),
+      translator_(connection_->display()) {
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
     wakeRead_ = ends[0];
@@ -112,27 +117,40 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
     window = XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
   }
   window->ShowCursor(cursorVisible_);
-  auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual_);
+  std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id());
   natives_[request.id] = Native{request.id, std::move(window), std::move(presenter)};
 }
 
-void X11Display::DestroyNativeWindow(std::uint32_t id) { natives_.erase(id); }
+void X11Display::DestroyNativeWindow(std::uint32_t id) {
+  auto found = natives_.find(id);
+  if (found == natives_.end()) return;
+  presenters_.Retire(*found->second.presenter);
+  natives_.erase(found);
+}
 
+// A presenter that can no longer show the window hands the frame over at once.
 void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
+  Native& native = found->second;
   Frame frame{&screen, screenRect};
-  if (found->second.presenter->Changed(frame)) found->second.presenter->Present(frame);
+  if (native.presenter->Changed(frame)) native.presenter->Present(frame);
+  if (native.presenter->lost()) {
+    native.presenter = presenters_.Replace(*native.presenter, native.window->id());
+    native.presenter->Present(frame);
+  }
   WakeIfEventsQueued();
 }
 
 // On a true-colour display nearly every frame converts the whole screen. The
 // palette moves at most every 30 ms, so 30 frames a second show its motion
-// and the growing trail as well as 60 do, at about half the work.
+// and the growing trail as well as 60 do, at about half the work. On the
+// graphics card a frame costs next to nothing: the display's rate holds.
 constexpr int kMostFramesPerSecond = 30;
 
 std::uint32_t X11Display::FrameIntervalMs() const {
-  int rate = std::min(connection_->refreshRate(), kMostFramesPerSecond);
+  int rate = connection_->refreshRate();
+  if (!presenters_.usesGl()) rate = std::min(rate, kMostFramesPerSecond);
   return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
 }
 
@@ -284,8 +302,8 @@ bool X11Display::ActivateForeignWindow(std::uint32_t id) {
 // Other programs' X windows take no messages of the platform's.
 bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
 
-X11Display* UseX11Display(std::string* error) {
-  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error);
+X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters) {
+  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error, presenters);
   X11Display* opened = display.get();
   if (opened) UseDisplay(std::move(display));
   return opened;

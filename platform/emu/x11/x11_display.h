@@ -13,8 +13,9 @@
 #include "platform/emu/user/display.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
-#include "platform/emu/x11/presenter.h"
+#include "platform/emu/x11/presenter_choice.h"
 #include "platform/emu/x11/visual.h"
+#include "platform/emu/x11/window_presenter.h"
 #include "platform/emu/x11/x_window.h"
 
 namespace emu::x11 {
@@ -22,7 +23,8 @@ namespace emu::x11 {
 class X11Display : public emu::Display {
  public:
   // name: the display to open, nullptr for $DISPLAY. Null with *error on failure.
-  static std::unique_ptr<X11Display> Open(const char* name, std::string* error);
+  static std::unique_ptr<X11Display> Open(const char* name, std::string* error,
+                                          const PresenterOptions& presenters = {});
   ~X11Display() override;
 
   ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
@@ -48,11 +50,12 @@ class X11Display : public emu::Display {
   struct Native {
     std::uint32_t id;
     std::unique_ptr<XWindow> window;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<WindowPresenter> presenter;
     bool mapExposed = false;  // the exposure that mapping makes has come
   };
 
-  X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual);
+  X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
+             const PresenterOptions& presenters);
   Native* NativeOf(::Window window);
   void Handle(XEvent& event);
   void HandleExposed(Native& native);
@@ -63,6 +66,7 @@ class X11Display : public emu::Display {
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
+  PresenterChoice presenters_;
   EventTranslator translator_;
   std::map<std::uint32_t, Native> natives_;
   std::vector<::Window> lostParents_;  // gone before their child could watch them
@@ -76,6 +80,6 @@ class X11Display : public emu::Display {
 };
 
 // Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
-X11Display* UseX11Display(std::string* error);
+X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters = {});
 
 }  // namespace emu::x11

@@ -1,0 +1,28 @@
+// Which rows of the shown part of the surface changed since they were last
+// shown, for a presenter that sends whole rows (the GL ES one).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/device.h"
+
+namespace emu::x11 {
+
+// Rows [first, last) of the shown part.
+struct RowRun {
+  int first = 0;
+  int last = 0;
+};
+
+// shown holds the indices last shown of area, a row after another. Copies
+// the rows of area that differ from them into shown and lists them in
+// changed as runs of neighbouring rows, top to bottom.
+void TakeChangedRows(const gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
+                     std::vector<RowRun>& changed);
+
+// The same for a shown that holds nothing yet: all the rows, resized to fit.
+void TakeAllRows(const gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
+                 std::vector<RowRun>& changed);
+
+}  // namespace emu::x11

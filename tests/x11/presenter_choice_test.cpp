@@ -1,0 +1,153 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
+// clang-format off
+#include <gtest/gtest.h>
+#include "platform/emu/x11/presenter_choice.h"
+#include <signal.h>
+#include <memory>
+#include "platform/emu/x11/host_conventions.h"
+#include "platform/emu/x11/x_errors.h"
+#include "tests/x11/saver_process.h"
+#include "tests/x11/xvfb.h"
+// clang-format on
+
+namespace emu::x11 {
+namespace {
+
+TEST(PresenterChoice, TheVariableNamesGlOrCpuOrNothing) {
+  struct Case {
+    const char* value;
+    std::optional<PresenterRequest> request;
+  } cases[] = {{nullptr, PresenterRequest::kAny}, {"", PresenterRequest::kAny}, {"gl", PresenterRequest::kGl},
+               {"cpu", PresenterRequest::kCpu},   {"GL", std::nullopt},         {"opengl", std::nullopt}};
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(ParsePresenterRequest(c.value, &error), c.request) << (c.value ? c.value : "unset");
+    if (!c.request) {
+      EXPECT_EQ(error, "QUELLIX_PRESENTER is gl or cpu, not '" + std::string(c.value) + "'");
+    }
+  }
+}
+
+TEST(PresenterChoice, SoftwareRasterisersAreToldFromGraphicsCards) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"zink (lavapipe)", true},
+      {"SwiftShader Device (Subzero) (0x0000C0DE)", true},
+      {"D3D12 (Microsoft Basic Render Driver)", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navy_flounder, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)",
+       false},  // LLVM compiles its shaders
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
+}
+
+TEST(PresenterChoice, VerboseIsTakenFromAnyPlaceOfTheCommandLine) {
+  std::vector<std::string> arguments = {"--verbose", "-window-id", "0x42", "--verbose"};
+  EXPECT_TRUE(TakeVerboseOption(arguments));
+  EXPECT_EQ(arguments, (std::vector<std::string>{"-window-id", "0x42"}));
+  EXPECT_FALSE(TakeVerboseOption(arguments));
+  EXPECT_EQ(arguments.size(), 2u);
+}
+
+// quellix itself: what it says it chose, and how it fails when GL is forced
+// where there is none.
+class PresenterChoiceRun : public ::testing::Test {
+ protected:
+  void StartScreen(int depth) {
+    server = std::make_unique<x11test::Xvfb>(320, 240, depth);
+    ASSERT_FALSE(server->name().empty());
+  }
+  std::unique_ptr<x11test::SaverProcess> Start(const std::vector<std::string>& environment) {
+    auto saver = std::make_unique<x11test::SaverProcess>(
+        server->name(), std::vector<std::string>{"--verbose", "/s"}, environment);
+    EXPECT_TRUE(saver->started());
+    return saver;
+  }
+  // The verbose line about the choice, once the saver's window has one.
+  static std::string Choice(x11test::SaverProcess& saver) {
+    std::string said;
+    x11test::WaitUntil([&] {
+      said = saver.errors();
+      return said.find("presenter: ") != std::string::npos || !saver.Running();
+    });
+    return said;
+  }
+  static void EndCleanly(x11test::SaverProcess& saver) {
+    ASSERT_TRUE(saver.Running()) << saver.errors();
+    kill(saver.pid(), SIGTERM);
+    EXPECT_EQ(saver.WaitForExit(), 0) << saver.errors();
+  }
+
+  std::unique_ptr<x11test::Xvfb> server;
+};
+
+TEST_F(PresenterChoiceRun, UnsetOnXvfbThePaletteIsConvertedOnTheCpu) {
+  StartScreen(24);
+  auto saver = Start({"QUELLIX_PRESENTER="});
+  std::string said = Choice(*saver);
+  EXPECT_NE(said.find("presenter: cpu, since the renderer llvmpipe"), std::string::npos) << said;
+  EndCleanly(*saver);
+}
+
+TEST_F(PresenterChoiceRun, ForcedTheGlPresenterRunsAndSaysWhatItUploaded) {
+  StartScreen(24);
+  auto saver = Start({"QUELLIX_PRESENTER=gl"});
+  std::string said = Choice(*saver);
+  EXPECT_NE(said.find("presenter: gl, renderer llvmpipe"), std::string::npos) << said;
+  EndCleanly(*saver);
+  EXPECT_NE(saver->errors().find("palettes of 1024 bytes"), std::string::npos) << saver->errors();
+}
+
+TEST_F(PresenterChoiceRun, ForcedTheCpuPresenterNeedsNoEgl) {
+  StartScreen(24);
+  auto saver = Start({"QUELLIX_PRESENTER=cpu", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
+  std::string said = Choice(*saver);
+  EXPECT_NE(said.find("presenter: cpu, as QUELLIX_PRESENTER asks"), std::string::npos) << said;
+  EndCleanly(*saver);
+}
+
+// No EGL vendor library: the dispatch library finds no implementation at all.
+TEST_F(PresenterChoiceRun, ForcedGlWithoutUsableEglEndsWithTheReason) {
+  StartScreen(24);
+  auto saver = Start({"QUELLIX_PRESENTER=gl", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
+  EXPECT_EQ(saver->WaitForExit(), kDisplayFailureExit) << saver->errors();
+  EXPECT_NE(
+      saver->errors().find("quellix: QUELLIX_PRESENTER=gl, but OpenGL ES 2 cannot show the saver here: EGL"),
+      std::string::npos)
+      << saver->errors();
+  auto unforced = Start({"QUELLIX_PRESENTER=", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
+  std::string said = Choice(*unforced);
+  EXPECT_NE(said.find("presenter: cpu, since EGL"), std::string::npos) << said;
+  EndCleanly(*unforced);
+}
+
+TEST_F(PresenterChoiceRun, APseudoColorScreenKeepsItsColormapAndSaysSo) {
+  StartScreen(8);
+  auto saver = Start({"QUELLIX_PRESENTER=gl"});
+  std::string said = Choice(*saver);
+  EXPECT_NE(said.find("QUELLIX_PRESENTER=gl does not apply"), std::string::npos) << said;
+  EXPECT_NE(said.find("presenter: cpu, through the colormap"), std::string::npos) << said;
+  EndCleanly(*saver);
+}
+
+TEST_F(PresenterChoiceRun, AnUnknownPresenterIsRefusedAndHelpNamesTheVariable) {
+  StartScreen(24);
+  auto saver = Start({"QUELLIX_PRESENTER=vulkan"});
+  EXPECT_EQ(saver->WaitForExit(), 255);
+  EXPECT_NE(saver->errors().find("QUELLIX_PRESENTER is gl or cpu, not 'vulkan'"), std::string::npos)
+      << saver->errors();
+  x11test::SaverProcess help(server->name(), {"--help"});
+  EXPECT_EQ(help.WaitForExit(), 0);
+  EXPECT_NE(help.output().find("QUELLIX_PRESENTER=gl"), std::string::npos) << help.output();
+  EXPECT_NE(help.output().find("--verbose"), std::string::npos) << help.output();
+}
+
+}  // namespace
+}  // namespace emu::x11
