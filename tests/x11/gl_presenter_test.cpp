@@ -31,6 +31,27 @@ struct GlCase {
   win::RECT region;  // of the surface, in screen coordinates
 };
 
+// A white triangle, rows 100 to 111, inside every window's part.
+void DrawSmallPolygon(gdi::Surface& surface) {
+  win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, surface.width, surface.height});
+  win::HGDIOBJ brush = win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH));
+  win::HGDIOBJ pen = win::SelectObject(dc, win::GetStockObject(win::NULL_PEN));
+  const win::POINT corners[] = {{60, 100}, {90, 112}, {50, 110}};
+  win::Polygon(dc, corners, 3);
+  win::SelectObject(dc, pen);
+  win::SelectObject(dc, brush);
+  gdi::DeleteSurfaceDC(dc);
+}
+
+int ChangedRows(const std::vector<std::uint8_t>& before, const gdi::Surface& after) {
+  int rows = 0;
+  for (int y = 0; y < after.height; ++y) {
+    auto row = before.begin() + static_cast<std::ptrdiff_t>(y) * after.width;
+    rows += !std::equal(row, row + after.width, after.pixels.begin() + (row - before.begin()));
+  }
+  return rows;
+}
+
 // Mesa's EGL on Xvfb renders with llvmpipe: slow, but the same pixels as a
 // graphics card's.
 class GlPresenterTest : public x11test::ScreenTest, public ::testing::WithParamInterface<GlCase> {
@@ -137,13 +158,15 @@ TEST_P(GlPresenterTest, ShowsTheSamePixelsAsTheSoftwarePresenter) {
   EXPECT_EQ(gl->uploads().rows, before.rows) << "a palette change sends no indices";
 
   before = gl->uploads();
-  std::fill_n(surface.pixels.begin() + 100 * kScreenWidth + 40, 30, std::uint8_t{200});
-  surface.pixels[102 * kScreenWidth + 200] = 3;
-  ++surface.generation;
-  ExpectSamePixels(frame, "after drawing into a few rows");
+  std::vector<std::uint8_t> undrawn = surface.pixels;
+  DrawSmallPolygon(surface);
+  ExpectSamePixels(frame, "after a small polygon");
+  int rows = ChangedRows(undrawn, surface);
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 20);
   EXPECT_EQ(gl->uploads().palettes, before.palettes);
-  EXPECT_EQ(gl->uploads().rows, before.rows + 2) << "only the rows drawn into";
-  EXPECT_EQ(gl->uploads().rowBytes, before.rowBytes + 2 * static_cast<std::uint64_t>(AreaWidth(surface)));
+  EXPECT_EQ(gl->uploads().rows, before.rows + rows) << "only the polygon's rows";
+  EXPECT_EQ(gl->uploads().rowBytes, before.rowBytes + rows * static_cast<std::uint64_t>(AreaWidth(surface)));
 }
 
 // The quadrants of the saver's pictures are mirrored: every corner must be

@@ -60,8 +60,8 @@ TEST(PresenterChoice, VerboseIsTakenFromAnyPlaceOfTheCommandLine) {
 // where there is none.
 class PresenterChoiceRun : public ::testing::Test {
  protected:
-  void StartScreen(int depth) {
-    server = std::make_unique<x11test::Xvfb>(320, 240, depth);
+  void StartScreen(int depth, const std::vector<std::string>& serverArguments = {}) {
+    server = std::make_unique<x11test::Xvfb>(320, 240, depth, serverArguments);
     ASSERT_FALSE(server->name().empty());
   }
   std::unique_ptr<x11test::SaverProcess> Start(const std::vector<std::string>& environment) {
@@ -70,71 +70,56 @@ class PresenterChoiceRun : public ::testing::Test {
     EXPECT_TRUE(saver->started());
     return saver;
   }
-  // The verbose line about the choice, once the saver's window has one.
-  static std::string Choice(x11test::SaverProcess& saver) {
-    std::string said;
-    x11test::WaitUntil([&] {
-      said = saver.errors();
-      return said.find("presenter: ") != std::string::npos || !saver.Running();
-    });
-    return said;
-  }
-  static void EndCleanly(x11test::SaverProcess& saver) {
-    ASSERT_TRUE(saver.Running()) << saver.errors();
-    kill(saver.pid(), SIGTERM);
-    EXPECT_EQ(saver.WaitForExit(), 0) << saver.errors();
-  }
 
   std::unique_ptr<x11test::Xvfb> server;
 };
 
-TEST_F(PresenterChoiceRun, UnsetOnXvfbThePaletteIsConvertedOnTheCpu) {
-  StartScreen(24);
-  auto saver = Start({"QUELLIX_PRESENTER="});
-  std::string said = Choice(*saver);
-  EXPECT_NE(said.find("presenter: cpu, since the renderer llvmpipe"), std::string::npos) << said;
-  EndCleanly(*saver);
-}
-
-TEST_F(PresenterChoiceRun, ForcedTheGlPresenterRunsAndSaysWhatItUploaded) {
-  StartScreen(24);
-  auto saver = Start({"QUELLIX_PRESENTER=gl"});
-  std::string said = Choice(*saver);
-  EXPECT_NE(said.find("presenter: gl, renderer llvmpipe"), std::string::npos) << said;
-  EndCleanly(*saver);
-  EXPECT_NE(saver->errors().find("palettes of 1024 bytes"), std::string::npos) << saver->errors();
-}
-
-TEST_F(PresenterChoiceRun, ForcedTheCpuPresenterNeedsNoEgl) {
-  StartScreen(24);
-  auto saver = Start({"QUELLIX_PRESENTER=cpu", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
-  std::string said = Choice(*saver);
-  EXPECT_NE(said.find("presenter: cpu, as QUELLIX_PRESENTER asks"), std::string::npos) << said;
-  EndCleanly(*saver);
-}
-
 // No EGL vendor library: the dispatch library finds no implementation at all.
+const std::string kNoEgl = "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json";
+
+TEST_F(PresenterChoiceRun, SaysWhichPresenterItChoseAndWhy) {
+  struct Case {
+    int depth;
+    std::vector<std::string> serverArguments;
+    std::vector<std::string> environment;
+    std::vector<const char*> said;  // on stderr by the end of the run
+  } cases[] = {
+      {24, {}, {"QUELLIX_PRESENTER="}, {"presenter: cpu, since the renderer llvmpipe"}},
+      {24, {}, {"QUELLIX_PRESENTER=gl"}, {"presenter: gl, renderer llvmpipe", "palettes of 1024 bytes"}},
+      {24,
+       {"-extension", "GLX"},
+       {"QUELLIX_PRESENTER=gl"},
+       {"presenter: gl, renderer llvmpipe"}},  // EGL needs no GLX
+      {24, {}, {"QUELLIX_PRESENTER=cpu", kNoEgl}, {"presenter: cpu, as QUELLIX_PRESENTER asks"}},
+      {24, {}, {"QUELLIX_PRESENTER=", kNoEgl}, {"presenter: cpu, since EGL"}},
+      {8,
+       {},
+       {"QUELLIX_PRESENTER=gl"},
+       {"QUELLIX_PRESENTER=gl does not apply", "presenter: cpu, through the colormap"}},
+  };
+  for (const Case& c : cases) {
+    StartScreen(c.depth, c.serverArguments);
+    auto saver = Start(c.environment);
+    std::string label = c.environment[0] + " at " + std::to_string(c.depth) + " bits";
+    // The choice is made with the saver's window.
+    x11test::WaitUntil(
+        [&] { return saver->errors().find("presenter: ") != std::string::npos || !saver->Running(); });
+    ASSERT_TRUE(saver->Running()) << label << ": " << saver->errors();
+    kill(saver->pid(), SIGTERM);
+    EXPECT_EQ(saver->WaitForExit(), 0) << label << ": " << saver->errors();
+    for (const char* line : c.said)
+      EXPECT_NE(saver->errors().find(line), std::string::npos) << label << ": " << saver->errors();
+  }
+}
+
 TEST_F(PresenterChoiceRun, ForcedGlWithoutUsableEglEndsWithTheReason) {
   StartScreen(24);
-  auto saver = Start({"QUELLIX_PRESENTER=gl", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
+  auto saver = Start({"QUELLIX_PRESENTER=gl", kNoEgl});
   EXPECT_EQ(saver->WaitForExit(), kDisplayFailureExit) << saver->errors();
   EXPECT_NE(
       saver->errors().find("quellix: QUELLIX_PRESENTER=gl, but OpenGL ES 2 cannot show the saver here: EGL"),
       std::string::npos)
       << saver->errors();
-  auto unforced = Start({"QUELLIX_PRESENTER=", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json"});
-  std::string said = Choice(*unforced);
-  EXPECT_NE(said.find("presenter: cpu, since EGL"), std::string::npos) << said;
-  EndCleanly(*unforced);
-}
-
-TEST_F(PresenterChoiceRun, APseudoColorScreenKeepsItsColormapAndSaysSo) {
-  StartScreen(8);
-  auto saver = Start({"QUELLIX_PRESENTER=gl"});
-  std::string said = Choice(*saver);
-  EXPECT_NE(said.find("QUELLIX_PRESENTER=gl does not apply"), std::string::npos) << said;
-  EXPECT_NE(said.find("presenter: cpu, through the colormap"), std::string::npos) << said;
-  EndCleanly(*saver);
 }
 
 TEST_F(PresenterChoiceRun, AnUnknownPresenterIsRefusedAndHelpNamesTheVariable) {

@@ -219,6 +219,11 @@ TEST_F(X11DisplayTest, AnotherProgramsSaverIsFoundButOursIsNotForeign) {
   EXPECT_TRUE(display->ActivateForeignWindow(static_cast<std::uint32_t>(theirs)));
 }
 
+TEST_F(X11DisplayTest, UnsetOnXvfbTheSoftwarePresenterServes) {
+  MakeSaverWindow();
+  EXPECT_GE(display->FrameIntervalMs(), 33u) << "Mesa's renderer on Xvfb runs on the CPU: no GL";
+}
+
 // The GL ES presenter, forced on Xvfb's software renderer.
 class GlX11DisplayTest : public X11DisplayTest {
  protected:

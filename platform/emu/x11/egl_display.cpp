@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,22 @@ std::optional<EGLConfig> EglDisplay::ConfigFor(VisualID visual) const {
     if (!best || Extras(display_, config) < Extras(display_, *best)) best = config;
   }
   return best;
+}
+
+bool EglHasOnlySoftwareDevices() {
+  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  if (extensions == nullptr || std::strstr(extensions, "EGL_EXT_device_enumeration") == nullptr) return false;
+  auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+  auto queryString =
+      reinterpret_cast<PFNEGLQUERYDEVICESTRINGEXTPROC>(eglGetProcAddress("eglQueryDeviceStringEXT"));
+  EGLDeviceEXT devices[16];
+  EGLint count = 0;
+  if (queryDevices == nullptr || queryString == nullptr || !queryDevices(16, devices, &count)) return false;
+  for (EGLint i = 0; i < count; ++i) {
+    const char* named = queryString(devices[i], EGL_EXTENSIONS);
+    if (named == nullptr || std::strstr(named, "EGL_MESA_device_software") == nullptr) return false;
+  }
+  return true;
 }
 
 std::string EglErrorName(EGLint code) {

@@ -32,6 +32,11 @@ class EglDisplay {
   ::Display* xDisplay_;
 };
 
+// True when every device EGL lists renders on the CPU (Mesa's software
+// device), or it lists none: asked without loading any driver, which costs a
+// software renderer some 50 MB. False when EGL cannot tell.
+bool EglHasOnlySoftwareDevices();
+
 // "EGL_BAD_MATCH" and the like, for eglGetError's codes.
 std::string EglErrorName(EGLint code);
 

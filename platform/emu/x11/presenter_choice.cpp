@@ -60,9 +60,16 @@ std::unique_ptr<WindowPresenter> PresenterChoice::ForWindow(::Window window) {
   return Software(window);
 }
 
-// Unasked, GL serves only on a hardware renderer; asked, it must serve.
+// Unasked, GL serves only on a hardware renderer; asked, it must serve. A
+// software renderer is found without loading it where EGL can tell, unless
+// verbose wants its name.
 std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window) {
   bool askedForGl = options_.request == PresenterRequest::kGl;
+  if (!askedForGl && !options_.verbose && EglHasOnlySoftwareDevices()) {
+    cpuReason_ = "EGL renders on the CPU only";
+    glChosen_ = false;
+    return nullptr;
+  }
   std::string error;
   if (!egl_) egl_ = EglDisplay::Open(display_, &error);
   std::unique_ptr<GlPresenter> gl = egl_ ? GlPresenter::Create(*egl_, window, visual_, &error) : nullptr;
@@ -74,6 +81,8 @@ std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window) {
   if (askedForGl) EndRun("QUELLIX_PRESENTER=gl, but OpenGL ES 2 cannot show the saver here: " + error);
   cpuReason_ = gl ? "the renderer " + gl->renderer() + " is a software rasteriser" : error;
   glChosen_ = false;
+  gl.reset();
+  egl_.reset();  // what can be freed of the driver
   return nullptr;
 }
 
