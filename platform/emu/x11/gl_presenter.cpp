@@ -1,7 +1,7 @@
 #include "platform/emu/x11/gl_presenter.h"
 
 #include <bit>
-#include <cstring>
+#include <cstdio>
 
 #include "platform/emu/x11/x_errors.h"
 
@@ -28,7 +28,8 @@ void PaletteTexels(const VisualChoice& visual, std::uint8_t* texels) {
   }
 }
 
-GLuint MakeTexture(GLenum unit, GLenum format, int width, int height) {
+// Bound to unit for good: the context has no other textures, and frees them with it.
+void MakeTexture(GLenum unit, GLenum format, int width, int height) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glActiveTexture(unit);
@@ -39,7 +40,12 @@ GLuint MakeTexture(GLenum unit, GLenum format, int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
-  return texture;
+}
+
+std::string GlErrorText(GLenum code) {
+  char text[32];
+  std::snprintf(text, sizeof text, "GL ES error 0x%x", code);
+  return text;
 }
 
 }  // namespace
@@ -85,18 +91,17 @@ bool GlPresenter::Start(EGLConfig config, ::Window window, std::string* error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glDisable(GL_DITHER);  // on a 16-bit window it would change the colours
   glDisable(GL_BLEND);
-  paletteTexture_ = MakeTexture(GL_TEXTURE1, GL_RGBA, 256, 1);
-  indexTexture_ = MakeTexture(GL_TEXTURE0, GL_LUMINANCE, 1, 1);
-  eglSwapInterval(display_, 1);  // the display's rate is the frame cap
+  MakeTexture(GL_TEXTURE1, GL_RGBA, 256, 1);     // the palette
+  MakeTexture(GL_TEXTURE0, GL_LUMINANCE, 1, 1);  // the indices, sized at the first frame
+  eglSwapInterval(display_, 1);                  // the display's rate is the frame cap
   if (GLenum code = glGetError(); code != GL_NO_ERROR) {
-    *error = "GL ES error " + std::to_string(code) + " while setting up";
+    *error = GlErrorText(code) + " while setting up";
     return false;
   }
   return true;
 }
 
 GlPresenter::~GlPresenter() {
-  // The context's textures and program go with it.
   if (eglGetCurrentContext() == context_)
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
@@ -125,7 +130,7 @@ void GlPresenter::Present(const Frame& frame) {
   if (lost()) return;
   Draw(frame.region, area, width, height);
   if (!eglSwapBuffers(display_, surface_)) return Lose("eglSwapBuffers: " + EglErrorName(eglGetError()));
-  if (GLenum code = glGetError(); code != GL_NO_ERROR) return Lose("GL ES error " + std::to_string(code));
+  if (GLenum code = glGetError(); code != GL_NO_ERROR) return Lose(GlErrorText(code));
   ++uploads_.frames;
   shownSurface_ = frame.surface;
   shownGeneration_ = frame.surface->generation;

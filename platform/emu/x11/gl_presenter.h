@@ -65,8 +65,6 @@ class GlPresenter final : public WindowPresenter {
   EGLContext context_ = EGL_NO_CONTEXT;
   EGLSurface surface_ = EGL_NO_SURFACE;
   PaletteProgram program_;
-  GLuint indexTexture_ = 0;
-  GLuint paletteTexture_ = 0;
   GLint largestTexture_ = 0;
   std::string renderer_;
   std::string lossReason_;
