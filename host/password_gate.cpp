@@ -18,7 +18,7 @@ bool PasswordSwitchedOn(HKEY desktopKey) {
   DWORD size = sizeof usePassword;
   LONG read = RegQueryValueExA(desktopKey, "ScreenSaveUsePassword", nullptr, nullptr,
                                reinterpret_cast<LPBYTE>(&usePassword), &size);
-  return read == ERROR_SUCCESS && usePassword != 0;
+  return read == ERROR_ACCESS_DENIED || (read == ERROR_SUCCESS && usePassword != 0);
 }
 
 void LoadVerifierLibrary() {
@@ -38,10 +38,14 @@ void DropPendingTimerMessages(HWND window) {
 
 }  // namespace
 
+// A setting that is there but may not be read counts as on: a lock must not
+// open because its switch is hidden from it.
 void LoadVerifier() {
   if (verifierModule) UnloadVerifier();
   HKEY desktopKey = nullptr;
-  if (RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &desktopKey) != ERROR_SUCCESS) return;
+  LONG opened = RegOpenKeyA(HKEY_CURRENT_USER, "Control Panel\\Desktop", &desktopKey);
+  if (opened == ERROR_ACCESS_DENIED) LoadVerifierLibrary();
+  if (opened != ERROR_SUCCESS) return;
   if (PasswordSwitchedOn(desktopKey)) LoadVerifierLibrary();
   RegCloseKey(desktopKey);
 }

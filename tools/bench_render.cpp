@@ -1,7 +1,7 @@
 // How many virtual seconds of saver quellix-render turns out per wall second
-// at 640 x 480: with the state record and the last picture, and with a GIF
-// of every frame. Each iteration is one whole run of the program, start-up
-// included, with default settings (an empty QUELLIX_HOME).
+// at 640 x 480: with the state record and the last picture, and with a GIF,
+// a WebM or an MP4 of every frame (with the file's size). Each iteration is one whole run of the program,
+// start-up included, with default settings (an empty QUELLIX_HOME).
 //
 //   bench_render [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -57,13 +57,28 @@ void Render(benchmark::State& state, const std::vector<std::string>& outputs) {
       benchmark::Counter(double(kVirtualSeconds) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A run to one animation, and how large it is.
+void RenderAnimation(benchmark::State& state, const char* option, const char* name) {
+  std::filesystem::path file = Scratch() / name;
+  Render(state, {option, file});
+  std::error_code missing;
+  std::uintmax_t bytes = std::filesystem::file_size(file, missing);
+  state.counters["MB"] = missing ? 0 : double(bytes) / 1e6;
+}
+
 void BM_MinuteToStateAndPng(benchmark::State& state) {
   Render(state, {"--dump-state", Scratch() / "state.json", "--png", Scratch() / "last.png"});
 }
 BENCHMARK(BM_MinuteToStateAndPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MinuteToGif(benchmark::State& state) { Render(state, {"--gif", Scratch() / "run.gif"}); }
+void BM_MinuteToGif(benchmark::State& state) { RenderAnimation(state, "--gif", "run.gif"); }
 BENCHMARK(BM_MinuteToGif)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MinuteToWebm(benchmark::State& state) { RenderAnimation(state, "--video", "run.webm"); }
+BENCHMARK(BM_MinuteToWebm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MinuteToMp4(benchmark::State& state) { RenderAnimation(state, "--video", "run.mp4"); }
+BENCHMARK(BM_MinuteToMp4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

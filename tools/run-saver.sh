@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the saver full screen on $DISPLAY; without a display, renders ten
-# seconds of it into an animated GIF and says where it is.
+# Runs the saver full screen on $WAYLAND_DISPLAY or $DISPLAY; without a
+# display, renders ten seconds of it into a WebM video (an animated GIF where
+# the renderer cannot write WebM) and says where it is.
 set -euo pipefail
 if [[ "${1:-}" == "--help" ]]; then
-  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build (a GIF without \$DISPLAY)"
+  echo "usage: tools/run-saver.sh BUILD_DIR   run the saver from that build (a video without a display)"
   exit 0
 fi
 build=${1:-build/release}
@@ -14,13 +15,18 @@ find_program() {
   echo "quellix: $1 is not built in $build" >&2
   return 1
 }
-if [[ -n "${DISPLAY:-}" ]]; then
+if [[ -n "${WAYLAND_DISPLAY:-}" || -n "${DISPLAY:-}" ]]; then
   saver=$(find_program quellix)
-  echo "quellix: running full screen on $DISPLAY; a key, a click or a mouse movement ends it" >&2
+  echo "quellix: running full screen on ${WAYLAND_DISPLAY:-$DISPLAY}; a key, a click or a mouse movement ends it" >&2
   exec "$saver" /s
 fi
 renderer=$(find_program quellix-render)
-gif="$(cd "$build" && pwd)/quellix.gif"
-echo "quellix: no \$DISPLAY, so rendering ten seconds of the saver instead" >&2
-"$renderer" --seconds 10 --gif "$gif"
-echo "quellix: the animation is in $gif" >&2
+animation="$(cd "$build" && pwd)/quellix"
+if grep -q '^\.webm ' <<<"$("$renderer" --video-formats)"; then
+  animation+=.webm output=--video
+else
+  animation+=.gif output=--gif
+fi
+echo "quellix: no \$WAYLAND_DISPLAY or \$DISPLAY, so rendering ten seconds of the saver instead" >&2
+"$renderer" --seconds 10 "$output" "$animation"
+echo "quellix: the animation is in $animation" >&2

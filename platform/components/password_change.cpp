@@ -21,23 +21,14 @@ constexpr DWORD kNotChanged = 1223;  // cancelled, or no dialog could be shown
 constexpr DWORD kNotMine = 87;       // another provider's password
 constexpr DWORD kNotStored = 29;     // the file could not be written
 
-// The prompt gets its characters from the platform's keyboard, which types
-// letters (capitals with Shift), digits and the space; a password with any
-// other character could never be typed there.
+// The prompt types what the keys make through the keyboard map: printable
+// characters only. A password with any other (a tab or a line break pasted
+// in) could never be typed there.
 constexpr const char* kUntypeableText =
-    "The New Password may hold only letters, digits and spaces: the screen saver's prompt cannot type other "
-    "characters.\n\nTry again.";
+    "The New Password may hold only printable characters: the screen saver's prompt cannot type tabs, line "
+    "breaks or other control characters.\n\nTry again.";
 
 ChangePasswordView* testView = nullptr;
-
-bool TypeableInPrompt(const SecretText& password) {
-  for (const char* c = password.c_str(); *c; ++c) {
-    bool typeable =
-        (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == ' ';
-    if (!typeable) return false;
-  }
-  return true;
-}
 
 void TellText(ChangePasswordView& view, UINT id) {
   char text[256] = {};
@@ -58,7 +49,7 @@ DWORD ChangeWith(ChangePasswordView& view) {
     if (!view.Ask(fields)) return kNotChanged;
     if (!(fields.newPassword == fields.retyped)) {
       TellText(view, kMismatchText);
-    } else if (!TypeableInPrompt(fields.newPassword)) {
+    } else if (!IsPasswordText(fields.newPassword.c_str())) {
       view.Tell(kUntypeableText);
     } else if (!PasswordMatches(fields.oldPassword)) {
       TellText(view, kWrongOldText);

@@ -1,5 +1,7 @@
 #include "platform/components/password_prompt.h"
 
+#include <sodium.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -8,6 +10,7 @@
 #include "platform/components/secret_text.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/user/display.h"
+#include "platform/emu/user/input_state.h"
 
 using namespace win;
 
@@ -28,7 +31,7 @@ struct Prompt {
 Prompt* activePrompt = nullptr;
 
 void Redraw(Prompt& prompt) {
-  DrawPrompt(prompt.window, prompt.typed.size());
+  DrawPrompt(prompt.window, prompt.typed.characters());
   prompt.drawnGeneration = emu::ScreenSurface().generation;
 }
 
@@ -60,6 +63,14 @@ bool IsKeyboardMessage(UINT message) {
          message == WM_SYSKEYUP;
 }
 
+// The key's character is taken here, not translated into a WM_CHAR that
+// would pass through the thread's queue.
+void TakeCharacter(Prompt& prompt) {
+  char32_t character = emu::TakeKeyCharacter();
+  if (IsPasswordCharacter(character) && prompt.typed.Append(character)) Redraw(prompt);
+  sodium_memzero(&character, sizeof character);
+}
+
 void TakeKeyDown(Prompt& prompt, const MSG& msg) {
   SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);  // counts from the last key
   switch (msg.wParam) {
@@ -74,21 +85,19 @@ void TakeKeyDown(Prompt& prompt, const MSG& msg) {
       Redraw(prompt);
       return;
     default:
-      TranslateMessage(&msg);  // the character comes next, as WM_CHAR
+      TakeCharacter(prompt);
   }
 }
 
 // Every key of the thread is the prompt's while it is up, whichever window
-// the platform addressed it to.
+// the platform addressed it to. Alt with a key types nothing.
 void TakeKey(Prompt& prompt, const MSG& msg) {
   if (msg.message == WM_KEYDOWN) {
     TakeKeyDown(prompt, msg);
   } else if (msg.message == WM_SYSKEYDOWN) {
     SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
-  } else if (msg.message == WM_CHAR && msg.wParam >= 0x20 && msg.wParam < 0x7F) {
-    prompt.typed.Append(char(msg.wParam));
-    Redraw(prompt);
   }
+  emu::TakeKeyCharacter();  // whatever was not typed is not kept either
 }
 
 // A quit message ends the prompt and is left for the saver's own loop.
@@ -107,6 +116,7 @@ void RunPrompt(Prompt& prompt) {
     }
     if (IsKeyboardMessage(msg.message)) {
       TakeKey(prompt, msg);
+      sodium_memzero(&msg, sizeof msg);
       continue;
     }
     DispatchMessageA(&msg);

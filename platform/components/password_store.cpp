@@ -3,9 +3,11 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/emu/kernel/atomic_file.h"
+#include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/windows_directory.h"
 
 namespace components {
@@ -15,18 +17,16 @@ constexpr const char* kFileName = "screensaver-password";
 
 bool SodiumReady() { return sodium_init() >= 0; }
 
-// The folder and the file are the user's alone, also when they were made
-// before with wider permissions.
-bool MakePrivatePlace(const std::string& path) {
+constexpr mode_t kPrivateFile = 0600;
+
+// The folder is the user's alone, also when it was made before with wider
+// permissions; the file is replaced by a private one.
+bool MakePrivateFolder() {
   if (!emu::MakeWindowsDirectory()) return false;
   std::string folder = emu::WindowsDirectory();
   struct stat info {};
-  if (stat(folder.c_str(), &info) == 0 && (info.st_mode & 077) &&
-      chmod(folder.c_str(), info.st_mode & 0700) != 0)
-    return false;
-  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077))
-    return chmod(path.c_str(), 0600) == 0;
-  return true;
+  return stat(folder.c_str(), &info) == 0 &&
+         (!(info.st_mode & 077) || chmod(folder.c_str(), info.st_mode & 0700) == 0);
 }
 
 bool VerifyAgainst(const std::string& fileText, const SecretText& typed) {
@@ -47,9 +47,20 @@ std::string PasswordFilePath() {
 bool PasswordMatches(const SecretText& typed) {
   std::string path = PasswordFilePath();
   if (path.empty() || !SodiumReady()) return false;
-  emu::TextFile file = emu::ReadTextFile(path);
-  if (file.status == emu::ReadStatus::Missing) return typed.empty();
-  return file.status == emu::ReadStatus::Ok && VerifyAgainst(file.text, typed);
+  emu::PrivateFile read = emu::ReadPrivateFile(path);
+  if (!read.distrust.empty()) {
+    std::fprintf(stderr, "quellix: no password is accepted while %s (make it yours alone: chmod go-w)\n",
+                 read.distrust.c_str());
+    return false;
+  }
+  if (read.file.status == emu::ReadStatus::Missing) return typed.empty();
+  return read.file.status == emu::ReadStatus::Ok && VerifyAgainst(read.file.text, typed);
+}
+
+bool PasswordIsSet() {
+  std::string path = PasswordFilePath();
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0;
 }
 
 bool StorePassword(const SecretText& password) {
@@ -58,10 +69,11 @@ bool StorePassword(const SecretText& password) {
   if (path.empty() || !SodiumReady() ||
       crypto_pwhash_str(hash, password.c_str(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0 ||
-      !MakePrivatePlace(path))
+      !MakePrivateFolder())
     return false;
   std::string line = std::string(hash) + "\n";
-  return emu::ReplaceTextFile(path, [&](const std::optional<std::string>&) { return line; });
+  return emu::ReplaceTextFile(
+      path, [&](const std::optional<std::string>&) { return line; }, kPrivateFile);
 }
 
 }  // namespace components

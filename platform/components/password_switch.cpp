@@ -3,16 +3,45 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/components/password_store.h"
+#include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/registry.h"
+#include "platform/emu/kernel/windows_directory.h"
 
 namespace components {
 namespace {
 
 constexpr const char* kOption = "--use-password";
+constexpr int kNotChanged = 4;
 
 int Usage() {
   std::fprintf(stderr, "usage: quellix %s on|off\n", kOption);
   return 2;
+}
+
+// A switch that another user may change is read as on whatever it says, so
+// setting it there would change nothing.
+int Set(bool on) {
+  std::string distrust = emu::FolderDistrust(emu::WindowsDirectory());
+  if (!distrust.empty()) {
+    std::fprintf(stderr,
+                 "quellix: the password switch is not changed: %s (make it yours alone: chmod go-w)\n",
+                 distrust.c_str());
+    return kNotChanged;
+  }
+  // On without a password, an empty entry would end the saver.
+  if (on && !PasswordIsSet()) {
+    std::fputs(
+        "quellix: no screen-saver password is set, so the switch stays as it was: set one with `quellix /a`, "
+        "then run `quellix --use-password on` again\n",
+        stderr);
+    return kNotChanged;
+  }
+  if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
+    std::fprintf(stderr, "quellix: cannot write %s\n", emu::RegistryFilePath().c_str());
+    return kNotChanged;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -22,11 +51,7 @@ std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv) {
   if (argc != 3) return Usage();
   bool on = std::strcmp(argv[2], "on") == 0;
   if (!on && std::strcmp(argv[2], "off") != 0) return Usage();
-  if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
-    std::fprintf(stderr, "quellix: cannot write %s\n", emu::RegistryFilePath().c_str());
-    return 1;
-  }
-  return 0;
+  return Set(on);
 }
 
 }  // namespace components

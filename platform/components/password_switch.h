@@ -8,8 +8,9 @@
 namespace components {
 
 // The exit code when the arguments are this switch (0 when it was set, 2 for
-// a bad value, 1 when it could not be written); none for any other command
-// line.
+// a bad value, 4 when it could not be changed: no password is set for "on",
+// the folder is not the user's alone, or the file cannot be written); none
+// for any other command line.
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv);
 
 }  // namespace components

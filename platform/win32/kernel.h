@@ -42,6 +42,7 @@ BOOL WINAPI FreeLibrary(HMODULE module);
 inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<UINT_PTR>(0x80000001u));
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
@@ -59,8 +60,9 @@ constexpr UINT SPI_GETSCREENSAVERRUNNING = 114;
 BOOL WINAPI SystemParametersInfoA(UINT action, UINT uiParam, LPVOID pvParam, UINT winIni);
 
 // The guard around a whole mode (our own addition to the subset): when a fatal
-// fault escapes, the platform calls onFault, puts the display back as it found
-// it and ends the process with FAULT_EXIT_CODE. A null onFault removes the guard.
+// fault escapes, the platform calls onFault and ends the process with
+// FAULT_EXIT_CODE; the display takes back what the process held (its windows,
+// grabs and colormaps) as the process ends. A null onFault removes the guard.
 using FAULTHANDLER = void (*)();
 constexpr int FAULT_EXIT_CODE = 3;
 void SetFaultGuard(FAULTHANDLER onFault);

@@ -1,8 +1,9 @@
 // Kernel services of the Windows build, passed to the platform as they are;
-// only the two password components are loaded from the system folder alone.
+// only the two password components are loaded from the system folder alone,
+// whatever the process's search path.
 #include <cstdarg>
-#include <string>
 
+#include "platform/windows/dll_search.h"
 #include "platform/windows/native.h"
 
 using native::As;
@@ -13,15 +14,6 @@ namespace {
 // would otherwise run as the screen-saver password check.
 bool IsSystemOnlyComponent(const char* name) {
   return name != nullptr && (lstrcmpiA(name, "PASSWORD.CPL") == 0 || lstrcmpiA(name, "MPR.DLL") == 0);
-}
-
-HMODULE LoadFromSystemDirectory(const char* name) {
-  char directory[MAX_PATH];
-  const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::string path = std::string(directory, length) + "\\" + name;
-  // Its own dependencies are then looked for beside it, in the system folder.
-  return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
 }  // namespace
@@ -63,7 +55,8 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int capacity) 
 }
 
 HMODULE WINAPI LoadLibraryA(LPCSTR name) {
-  return As<HMODULE>(IsSystemOnlyComponent(name) ? LoadFromSystemDirectory(name) : ::LoadLibraryA(name));
+  return IsSystemOnlyComponent(name) ? windows::LoadFromSystemFolder(name)
+                                     : As<HMODULE>(::LoadLibraryA(name));
 }
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) { return As<HMODULE>(::GetModuleHandleA(name)); }
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {

@@ -1,11 +1,11 @@
 #include "platform/windows/saver_surface.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/gdi/device.h"
+#include "platform/windows/dib_presenter.h"
 #include "platform/windows/native.h"
 
 using native::As;
@@ -13,18 +13,12 @@ using native::As;
 namespace windows {
 namespace {
 
-// Changes are shown at most at about the display's rate; a surface and
-// palette that have not changed since they were last shown are not copied.
-constexpr UINT kShowIntervalMs = 16;
-
 struct SaverWindow {
   ::HWND window = nullptr;
   ::WNDPROC platformProc = nullptr;  // the window's procedure before we watched it
   gdi::Surface surface;
   win::HDC dc = nullptr;
-  std::uint64_t shownSurface = ~std::uint64_t(0);
-  std::uint64_t shownPalette = ~std::uint64_t(0);
-  std::vector<BYTE> paddedRows;  // for widths that are not a multiple of 4
+  DibPresenter presenter;
 };
 
 std::vector<std::unique_ptr<SaverWindow>> saverWindows;
@@ -37,47 +31,21 @@ SaverWindow* Find(::HWND window) {
   return nullptr;
 }
 
-// Device-independent rows start on 4-byte boundaries.
-const BYTE* DibRows(SaverWindow& saver) {
-  const gdi::Surface& surface = saver.surface;
-  const std::size_t width = std::size_t(surface.width), stride = (width + 3) & ~std::size_t(3);
-  if (stride == width) return surface.pixels.data();
-  saver.paddedRows.resize(stride * std::size_t(surface.height));
-  for (std::size_t y = 0; y < std::size_t(surface.height); ++y) {
-    std::memcpy(&saver.paddedRows[y * stride], &surface.pixels[y * width], width);
-  }
-  return saver.paddedRows.data();
-}
-
-void Show(SaverWindow& saver) {
-  const gdi::Surface& surface = saver.surface;
-  saver.shownSurface = surface.generation;
-  saver.shownPalette = gdi::PaletteGeneration();
-  if (surface.width <= 0 || surface.height <= 0) return;
-  struct {
-    BITMAPINFOHEADER header;
-    RGBQUAD colors[256];
-  } info{};
-  info.header.biSize = sizeof(info.header);
-  info.header.biWidth = surface.width;
-  info.header.biHeight = -surface.height;  // top row first, as the surface holds it
-  info.header.biPlanes = 1;
-  info.header.biBitCount = 8;
-  info.header.biCompression = BI_RGB;
-  info.header.biClrUsed = 256;
-  const gdi::Rgb* system = gdi::SystemPalette();
-  for (int i = 0; i < 256; ++i) info.colors[i] = {system[i].b, system[i].g, system[i].r, 0};
-  ::HDC dc = ::GetDC(saver.window);
-  ::SetDIBitsToDevice(dc, 0, 0, surface.width, surface.height, 0, 0, 0, surface.height, DibRows(saver),
-                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  ::ReleaseDC(saver.window, dc);
+// Nearly every frame recolours the whole window (the palette moves every 30
+// to 59 ms): 30 frames a second show that motion as well as more would, or
+// the display's own rate where it is lower. 0 and 1 mean its default rate.
+UINT FrameIntervalMs() {
+  constexpr int kMostFramesPerSecond = 30, kDefaultRefreshRate = 60;
+  ::HDC screen = ::GetDC(nullptr);
+  const int refresh = ::GetDeviceCaps(screen, VREFRESH);
+  ::ReleaseDC(nullptr, screen);
+  const int rate = std::min(refresh > 1 ? refresh : kDefaultRefreshRate, kMostFramesPerSecond);
+  return UINT((1000 + rate - 1) / rate);
 }
 
 void CALLBACK ShowChangedSurfaces(::HWND, UINT, UINT_PTR, DWORD) {
   for (auto& saver : saverWindows) {
-    if (saver->surface.generation != saver->shownSurface || gdi::PaletteGeneration() != saver->shownPalette) {
-      Show(*saver);
-    }
+    if (saver->presenter.Changed(saver->surface)) saver->presenter.Present(saver->surface, saver->window);
   }
 }
 
@@ -88,6 +56,7 @@ void Resize(SaverWindow& saver, int width, int height) {
   surface.height = std::max(height, 0);
   surface.pixels.assign(std::size_t(surface.width) * std::size_t(surface.height), 0);
   ++surface.generation;
+  saver.presenter.Resize(surface.width, surface.height);
   gdi::SetSurfaceDCArea(saver.dc, {0, 0}, {0, 0, surface.width, surface.height});
 }
 
@@ -112,7 +81,7 @@ LRESULT CALLBACK WatchSaverWindow(::HWND window, UINT message, WPARAM wParam, LP
   saver = Find(window);  // the window procedure may have changed the table
   if (saver == nullptr) return result;
   if (message == WM_SIZE) Resize(*saver, LOWORD(lParam), HIWORD(lParam));
-  if (message == WM_PAINT) Show(*saver);
+  if (message == WM_PAINT) saver->presenter.PresentAll(saver->surface, window);
   if (message == WM_NCDESTROY) Forget(window);
   return result;
 }
@@ -127,7 +96,7 @@ win::HDC Watch(::HWND window) {
   Resize(*saver, client.right, client.bottom);
   saver->platformProc = reinterpret_cast<::WNDPROC>(
       ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchSaverWindow)));
-  if (showTimer == 0) showTimer = ::SetTimer(nullptr, 0, kShowIntervalMs, &ShowChangedSurfaces);
+  if (showTimer == 0) showTimer = ::SetTimer(nullptr, 0, FrameIntervalMs(), &ShowChangedSurfaces);
   saverWindows.push_back(std::move(saver));
   return saverWindows.back()->dc;
 }
@@ -148,6 +117,11 @@ win::HDC SaverDC(win::HWND window) {
 bool IsSaverDC(win::HDC dc) {
   return dc != nullptr && std::any_of(saverWindows.begin(), saverWindows.end(),
                                       [dc](const auto& saver) { return saver->dc == dc; });
+}
+
+const gdi::Surface* SaverSurface(win::HWND window) {
+  const SaverWindow* saver = Find(As<::HWND>(window));
+  return saver != nullptr ? &saver->surface : nullptr;
 }
 
 }  // namespace windows

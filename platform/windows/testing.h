@@ -14,6 +14,11 @@ namespace wintest {
 
 // A program's resources, without running any of its code.
 win::HMODULE LoadResourcesOf(const std::string& path);
+// The bytes of a resource of a numbered type; empty when there is none.
+std::string ResourceBytes(win::HMODULE module, int type, int id);
+// Whether the platform makes an activation context of a program's manifest
+// resource of that id, as it does when the program starts.
+bool ManifestActivates(const std::string& path, int id);
 
 // Folders with a trailing backslash.
 std::string ProgramFolder();  // the folder of the running program
@@ -34,6 +39,8 @@ class Process {
   // A top-level window of this program of that class and title, once it has
   // one; else nullptr.
   win::HWND WaitForWindow(const char* className, const char* title, win::DWORD timeoutMs);
+  // The memory it has committed for itself (heaps, stacks, private mappings).
+  std::size_t PrivateBytes() const;
 
  private:
   void* handle = nullptr;
@@ -62,6 +69,12 @@ void ClickMouse();
 // the palette device.
 void PaintPlatformColor(win::HWND window, std::uint32_t rgb);
 void ResizeWindow(win::HWND window, int width, int height);
+
+// What this process holds: committed private memory, and the platform's GDI
+// objects (pens, brushes, bitmaps, DCs, ...), found by asking about every
+// handle of the platform's table as Wine numbers them.
+std::size_t OwnPrivateBytes();
+int PlatformGdiObjectCount();
 
 // Per-user registry values.
 bool SetUserDword(const char* subKey, const char* name, win::DWORD value);

@@ -177,8 +177,11 @@ class Parser {
       } else if (IsWord("DIALOG")) {
         Advance();
         script.dialogs.push_back(ParseDialog(id));
+      } else if (IsWord("RT_MANIFEST")) {
+        Advance();  // the Windows program's own: nothing for the tables
+        Expect(Kind::String);
       } else {
-        Fail("ICON or DIALOG expected");
+        Fail("ICON, DIALOG or RT_MANIFEST expected");
       }
     }
     return script;

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/emu/kernel/fault_guard.h"
+#include "platform/emu/kernel/fault_testing.h"
 #include "platform/win32.h"
 #include "tests/temp_folder.h"
 
@@ -51,7 +51,7 @@ inline struct sigaction fuzzerAbortAction;
 // Call before the first HostEntry, while libFuzzer's handlers are in place.
 inline void PassFaultsToTheFuzzer() {
   sigaction(SIGABRT, nullptr, &fuzzerAbortAction);
-  emu::SetDisplayRestore([] {
+  emu::SetAfterFaultHook([] {
     static const char note[] = "quellix fuzz: the saver's fault guard caught a fatal signal here:\n";
     [[maybe_unused]] auto written = write(STDERR_FILENO, note, sizeof note - 1);
     __sanitizer_print_stack_trace();

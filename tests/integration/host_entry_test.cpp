@@ -8,7 +8,7 @@
 
 #include "host/entry.h"
 #include "host/instance.h"
-#include "platform/emu/kernel/fault_guard.h"
+#include "platform/emu/kernel/fault_testing.h"
 #include "tests/unit/host_saver_fixture.h"
 
 using namespace win;
@@ -201,7 +201,7 @@ TEST_F(HostEntryTest, AFaultDuringTheRunTellsTheSystemNoSaverRunsAndExitsWithThr
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   SetPasswordSwitch(1);
   emu::AddComponent(kVerifierName, {emu::Export("VerifyScreenSavePwd", &CrashingVerifier)});
-  emu::SetDisplayRestore(ReportSaverState);
+  emu::SetAfterFaultHook(ReportSaverState);
   EXPECT_EXIT(Enter("/s"), testing::ExitedWithCode(3), "^no saver running\n$");
-  emu::SetDisplayRestore(nullptr);
+  emu::SetAfterFaultHook(nullptr);
 }

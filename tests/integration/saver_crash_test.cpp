@@ -11,7 +11,7 @@
 #include <string>
 
 #include "host/entry.h"
-#include "platform/emu/kernel/fault_guard.h"
+#include "platform/emu/kernel/fault_testing.h"
 #include "tests/unit/host_saver_fixture.h"
 
 using namespace win;
@@ -62,7 +62,7 @@ void RunFaultingSaver(Fault kind, Moment moment) {
   StartNewSaverProcess();
   SetPasswordSwitch(1);
   emu::AddComponent(kVerifierName, {emu::Export("VerifyScreenSavePwd", &FaultingVerifier)});
-  emu::SetDisplayRestore([] {
+  emu::SetAfterFaultHook([] {
     Say("after it: ");
     SayWhetherASaverRuns();
   });
@@ -89,5 +89,5 @@ TEST(SaverCrashDeathTest, AFaultInsideTheSaverTellsTheSystemNoSaverRunsAndExitsW
                   "^before the fault: saver running\nafter it: no saver running\n$");
     }
   }
-  emu::SetDisplayRestore(nullptr);
+  emu::SetAfterFaultHook(nullptr);
 }

@@ -2,7 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "platform/emu/kernel/fault_guard.h"
+#include "platform/emu/kernel/fault_testing.h"
 #include "platform/win32.h"
 
 namespace {
@@ -13,22 +13,24 @@ void Say(const char* text) {
 }
 
 void ReportFault() { Say("system told\n"); }
-void RestoreDisplay() { Say("display restored\n"); }
+void AfterFault() { Say("then the exit\n"); }
 
 void FaultUnderGuard(int signal) {
-  emu::SetDisplayRestore(RestoreDisplay);
+  emu::SetAfterFaultHook(AfterFault);
   win::SetFaultGuard(ReportFault);
   raise(signal);
 }
 
 }  // namespace
 
-TEST(FaultGuardDeathTest, AFatalSignalTellsTheSystemRestoresTheDisplayAndExitsWithThree) {
+// Besides the faults, the signals whose default would write a core file: a
+// core of the saver could hold a half-typed password.
+TEST(FaultGuardDeathTest, AFatalSignalTellsTheSystemAndExitsWithThree) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU}) {
     SCOPED_TRACE(signal);
     EXPECT_EXIT(FaultUnderGuard(signal), testing::ExitedWithCode(win::FAULT_EXIT_CODE),
-                "system told\ndisplay restored\n");
+                "system told\nthen the exit\n");
   }
 }
 

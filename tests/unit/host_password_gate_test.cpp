@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/emu/kernel/registry.h"
+#include "platform/emu/kernel/windows_directory.h"
 #include "tests/unit/host_gate_window.h"
 #include "tests/unit/temp_home.h"
 
@@ -41,6 +47,48 @@ TEST_F(PasswordGateTest, AMissingSwitchMeansNoPassword) {
   LoadVerifier();
   EXPECT_EQ(verifierProc, nullptr);
   EXPECT_EQ(emu::ScreenSaverRunningSwitches(), 0);
+}
+
+// Another user who may write the switch could have turned it off: a switch
+// that cannot be read, or not trusted, counts as on whatever it says.
+TEST_F(PasswordGateTest, ASwitchThatCannotBeReadOrTrustedCountsAsOn) {
+  TempHome home;
+  const std::string registry = emu::RegistryFilePath();
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  std::vector<Case> cases = {
+      {"the file is a folder",
+       [&] {
+         std::filesystem::remove(registry);
+         std::filesystem::create_directories(registry);
+       }},
+      {"the file is writable by others", [&] { chmod(registry.c_str(), 0666); }},
+      {"the folder is writable by others", [&] { chmod(emu::WindowsDirectory().c_str(), 0777); }},
+  };
+  if (geteuid() == 0) {
+    cases.push_back(
+        {"the file is another user's", [&] { ASSERT_EQ(chown(registry.c_str(), 65534, 65534), 0); }});
+    cases.push_back({"the folder is another user's",
+                     [&] { ASSERT_EQ(chown(emu::WindowsDirectory().c_str(), 65534, 65534), 0); }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home.home());
+    emu::ResetWorld();
+    ResetGateValues();
+    AddTestVerifier();
+    SetPasswordSwitch(0);
+    c.arrange();
+    testing::internal::CaptureStderr();
+    LoadVerifier();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(verifierProc, nullptr);
+    EXPECT_TRUE(emu::ScreenSaverRunning());
+    EXPECT_NE(said.find(registry), std::string::npos) << said;
+    UnloadVerifier();
+  }
 }
 
 TEST_F(PasswordGateTest, NoPasswordTheFirstKeyCloses) {

@@ -97,7 +97,7 @@ TEST_F(Registry, ReadsAHandWrittenFileAndSkipsWhatItCannotRead) {
   EXPECT_EQ(ReadFourBytes("Control Panel\\Desktop", "Long", &value, &size), ERROR_MORE_DATA);
   EXPECT_EQ(size, 8u);
 
-  emu::RegistryHive hive = emu::LoadRegistry();
+  emu::RegistryHive hive = emu::LoadRegistry().value();
   const emu::RegistryKey* key = emu::FindRegistryKey(hive, "Control Panel\\Desktop");
   ASSERT_NE(key, nullptr);
   const emu::RegistryValue* text = emu::FindRegistryValue(*key, "Text");
@@ -113,7 +113,7 @@ TEST_F(Registry, WriterKeepsEveryOtherValueAndRoundTrips) {
                                       std::span(reinterpret_cast<const std::uint8_t*>("C:\\x\"y\""), 8)));
   ASSERT_TRUE(emu::WriteRegistryDword("CONTROL PANEL\\desktop", "SCREENSAVEUSEPASSWORD", 0));
 
-  emu::RegistryHive hive = emu::LoadRegistry();
+  emu::RegistryHive hive = emu::LoadRegistry().value();
   EXPECT_EQ(emu::FormatRegistry(emu::ParseRegistry(emu::FormatRegistry(hive))), emu::FormatRegistry(hive));
   ASSERT_EQ(hive.size(), 2u);
   ASSERT_EQ(hive[0].values.size(), 2u);

@@ -82,16 +82,34 @@ TEST_F(ChangePasswordDialog, TheFirstPasswordNeedsAnEmptyOldOne) {
 
 TEST_F(ChangePasswordDialog, AMismatchOrAWrongOldPasswordIsToldAndTriedAgain) {
   SetPassword("old");
-  ScriptedView view(
-      {{"old", "new", "neW"}, {"wrong", "new", "new"}, {"old", "n\xE9w!", "n\xE9w!"}, {"old", "new", "new"}});
+  ScriptedView view({{"old", "new", "neW"}, {"wrong", "new", "new"}, {"old", "new", "new"}});
   EXPECT_EQ(Change(view), 0u);
-  ASSERT_EQ(view.told.size(), 3u);
-  EXPECT_EQ(view.told[0], kMismatch);
-  EXPECT_EQ(view.told[1], kWrongOld);
-  EXPECT_NE(view.told[2].find("only letters, digits and spaces"), std::string::npos) << view.told[2];
-  EXPECT_EQ(view.shown, 4);
+  EXPECT_EQ(view.told, (std::vector<std::string>{kMismatch, kWrongOld}));
+  EXPECT_EQ(view.shown, 3);
   EXPECT_TRUE(Matches("new"));
   EXPECT_FALSE(Matches("old"));
+}
+
+// The prompt types every printable character that the keyboard map gives.
+TEST_F(ChangePasswordDialog, TheNewPasswordMayHoldEveryPrintableCharacterAndNoOther) {
+  for (const char* typeable : {"Open Sesame !", "p@ss #1 ~`'\"",
+                               "\xC3\x96"
+                               "ffne dich \xE2\x82\xAC"}) {
+    std::filesystem::remove(components::PasswordFilePath());
+    ScriptedView view({{"", typeable, typeable}});
+    EXPECT_EQ(Change(view), 0u) << typeable;
+    EXPECT_TRUE(view.told.empty()) << typeable;
+    EXPECT_TRUE(Matches(typeable)) << typeable;
+  }
+  SetPassword("old");
+  // A tab, a line break, Delete, and Latin-1 that is no UTF-8.
+  for (const char* untypeable : {"tab\there", "two\nlines", "del\x7F", "n\xE9w"}) {
+    ScriptedView view({{"old", untypeable, untypeable}});
+    EXPECT_NE(Change(view), 0u) << untypeable;
+    ASSERT_EQ(view.told.size(), 1u) << untypeable;
+    EXPECT_NE(view.told[0].find("only printable characters"), std::string::npos) << view.told[0];
+    EXPECT_TRUE(Matches("old"));
+  }
 }
 
 TEST_F(ChangePasswordDialog, CancellingKeepsTheOldPassword) {

@@ -1,10 +1,15 @@
 #include "platform/components/password_prompt.h"
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
+#include <vector>
 
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/window_table.h"
+#include "tests/unit/own_memory.h"
 #include "tests/unit/password_fixture.h"
 #include "tests/unit/password_saver_stand_in.h"
 
@@ -63,6 +68,98 @@ TEST_F(PasswordPrompt, AnswersByWhatWasTyped) {
     EXPECT_EQ(emu::WindowIds().size(), 1u) << "the prompt window is gone";
   }
   EXPECT_EQ(saver().keyMessages(), 0) << "the prompt takes every key";
+}
+
+// The keys that a keyboard map turns into symbols and letters beyond ASCII:
+// the prompt takes the character each key made, whatever its virtual key.
+TEST_F(PasswordPrompt, TakesTheCharacterEachKeyMadeThroughTheKeyboardMap) {
+  struct Key {
+    UINT virtualKey;
+    char32_t character;
+  };
+  const std::vector<Key> bang = {{'O', U'O'}, {'1', U'!'},      {VK_SPACE, U' '},
+                                 {'2', U'@'}, {'E', U'\u00E9'}, {'E', U'\u20AC'}};
+  const std::vector<Key> one = {{'O', U'O'}, {'1', U'1'}, {VK_SPACE, U' '}, {'2', U'2'}, {'E', U'e'}};
+  auto type = [](const std::vector<Key>& keys) {
+    for (const Key& key : keys) emu::InjectCharacterKey(key.virtualKey, key.character);
+    emu::InjectCharacterKey(VK_SHIFT, 0);     // a key that makes nothing types nothing
+    emu::InjectCharacterKey('B', U'\u0007');  // nor does one that makes a control character
+    emu::InjectKey(VK_RETURN);
+  };
+  SetPassword("O! @\xC3\xA9\xE2\x82\xAC");
+  type(one);
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  type(bang);
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), TRUE);
+  // One bullet a character, however many bytes it takes; Backspace takes it whole.
+  saver().At(100, [&] {
+    for (const Key& key : bang) emu::InjectCharacterKey(key.virtualKey, key.character);
+  });
+  saver().At(300, [&] { EXPECT_TRUE(BulletShown(bang.size() - 1) && !BulletShown(bang.size())); });
+  saver().At(400, [] {
+    emu::InjectKey(VK_BACK);
+    emu::InjectCharacterKey('E', U'\u20AC');
+    emu::InjectKey(VK_RETURN);
+  });
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), TRUE);
+}
+
+// Neither the typed text nor a message that carried one of its characters is
+// left in the process's memory once the prompt has closed. The test keeps
+// what it typed only scrambled, so that its own copy is not found.
+TEST_F(PasswordPrompt, LeavesNoTypedCharacterInMemory) {
+  constexpr unsigned char kScramble = 0x5A;
+  std::vector<char32_t> scrambled;
+  std::mt19937 random(std::random_device{}());
+  for (int i = 0; i < 12; ++i) scrambled.push_back(char32_t(0xC0 + random() % 0x3F) ^ kScramble);  // À to þ
+  SetPassword("another");  // the typed text goes through the hash's check
+  saver().At(100, [&] {
+    for (char32_t c : scrambled) emu::InjectCharacterKey('A', c ^ kScramble);
+    emu::InjectKey(VK_RETURN);
+  });
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  emu::PumpMessagesFor(100);
+
+  auto typed = [&](WPARAM c) {
+    for (char32_t s : scrambled)
+      if (c == WPARAM(s ^ kScramble)) return true;
+    return false;
+  };
+  std::vector<unsigned char> text;  // the UTF-8 bytes, scrambled
+  for (char32_t s : scrambled) {
+    char32_t c = s ^ kScramble;
+    for (unsigned char byte : {(unsigned char)(0xC0 | (c >> 6)), (unsigned char)(0x80 | (c & 0x3F))})
+      text.push_back(byte ^ kScramble);
+  }
+  HWND window = saver().window();
+  std::string found;
+  // The library's searches keep this quick also in a build without optimisation.
+  const UINT charMessage = WM_CHAR;
+  SearchOwnMemory([&](const std::vector<unsigned char>& bytes) {
+    const unsigned char* begin = bytes.data();
+    const unsigned char* end = begin + bytes.size();
+    for (const unsigned char* at = begin; at + text.size() <= end; ++at) {
+      at = static_cast<const unsigned char*>(std::memchr(at, text[0] ^ kScramble, std::size_t(end - at)));
+      if (at == nullptr || at + text.size() > end) break;
+      std::size_t j = 1;
+      while (j < text.size() && (at[j] ^ kScramble) == text[j]) ++j;
+      if (j == text.size()) found += "the typed text; ";
+    }
+    for (const unsigned char* at = begin; at < end; ++at) {
+      at = static_cast<const unsigned char*>(
+          memmem(at, std::size_t(end - at), &charMessage, sizeof charMessage));
+      if (at == nullptr) break;
+      std::size_t start = std::size_t(at - begin) - offsetof(MSG, message);
+      if (std::size_t(at - begin) < offsetof(MSG, message) || start % alignof(MSG) != 0 ||
+          start + sizeof(MSG) > bytes.size())
+        continue;
+      MSG msg;
+      std::memcpy(&msg, begin + start, sizeof msg);
+      if (msg.hwnd == window && typed(msg.wParam)) found += "a WM_CHAR of it; ";
+    }
+    return !found.empty();
+  });
+  EXPECT_EQ(found, "");
 }
 
 TEST_F(PasswordPrompt, GivesUpThirtySecondsAfterTheLastKey) {

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/unit/password_fixture.h"
 
@@ -57,6 +59,60 @@ TEST_F(PasswordStore, WiderPermissionsOfAnEarlierFolderAndFileAreTightened) {
   SetPassword("pw");
   EXPECT_EQ(ModeOf(home_.home()), 0700u);
   EXPECT_EQ(ModeOf(components::PasswordFilePath()), 0600u);
+}
+
+// Whatever stood at the file's place, the new hash is the user's alone.
+TEST_F(PasswordStore, TheNewHashIsPrivateAlsoInPlaceOfALinkToAWiderFile) {
+  fs::path wide = home_.root() / "wide";
+  TempHome::Write(wide, "shared\n");
+  chmod(wide.c_str(), 0644);
+  fs::create_directories(home_.home());
+  fs::create_symlink(wide, components::PasswordFilePath());
+  SetPassword("pw");
+  EXPECT_FALSE(fs::is_symlink(components::PasswordFilePath()));
+  EXPECT_EQ(ModeOf(components::PasswordFilePath()), 0600u);
+  EXPECT_EQ(TempHome::Read(wide), "shared\n") << "the link's target was written";
+  EXPECT_TRUE(Matches("pw"));
+}
+
+// Another user who may write the folder or the file could have set the
+// password, or removed it: then nothing is accepted, and stderr says why.
+TEST_F(PasswordStore, NothingMatchesWhileAnotherUserMayHaveWrittenIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* said;
+  };
+  const std::string folder = home_.home(), file = components::PasswordFilePath();
+  std::vector<Case> cases = {
+      {"folder writable by others", [&] { chmod(folder.c_str(), 0777); }, "may be written by other users"},
+      {"folder writable by its group", [&] { chmod(folder.c_str(), 0770); }, "may be written by other users"},
+      {"file writable by others", [&] { chmod(file.c_str(), 0666); }, "may be written by other users"},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"folder of another user", [&] { ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0); },
+                     "belongs to another user"});
+    cases.push_back({"file of another user", [&] { ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0); },
+                     "belongs to another user"});
+  }
+  for (bool withPassword : {true, false}) {
+    for (const Case& c : cases) {
+      if (!withPassword && std::string(c.what).rfind("file", 0) == 0) continue;
+      SCOPED_TRACE(std::string(c.what) + (withPassword ? ", password set" : ", none set"));
+      fs::remove_all(folder);
+      if (withPassword) {
+        SetPassword("pw");
+      } else {
+        fs::create_directories(folder);
+      }
+      c.arrange();
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(Matches(withPassword ? "pw" : ""));
+      std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_NE(said.find("no password is accepted"), std::string::npos) << said;
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+  }
 }
 
 // A damaged file must neither unlock the saver nor count as "no password".

@@ -1,7 +1,12 @@
 #include "platform/components/password_switch.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <vector>
 
+#include "platform/emu/kernel/registry.h"
 #include "tests/unit/password_fixture.h"
 
 namespace {
@@ -27,6 +32,7 @@ std::optional<DWORD> UsePassword() {
 }
 
 TEST_F(PasswordSwitch, OnAndOffSetTheValueTheSaverReads) {
+  SetPassword("pw");
   EXPECT_EQ(Switch({"--use-password", "on"}), 0);
   EXPECT_EQ(UsePassword(), 1u);
   EXPECT_EQ(Switch({"--use-password", "off"}), 0);
@@ -40,6 +46,47 @@ TEST_F(PasswordSwitch, ABadValueChangesNothing) {
                                        {"--use-password", "on", "off"}})
     EXPECT_EQ(Switch(bad), 2);
   EXPECT_EQ(UsePassword(), std::nullopt);
+}
+
+// On with no password would let an empty entry end the saver.
+TEST_F(PasswordSwitch, OnWithoutAPasswordChangesNothing) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Switch({"--use-password", "on"}), 4);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("no screen-saver password is set"), std::string::npos) << said;
+  EXPECT_NE(said.find("quellix /a"), std::string::npos) << said;
+  EXPECT_EQ(UsePassword(), std::nullopt);
+  EXPECT_EQ(Switch({"--use-password", "off"}), 0);
+  EXPECT_EQ(UsePassword(), 0u);
+}
+
+// A folder that another user may write is not the user's switch to set; nor
+// one that cannot be written.
+TEST_F(PasswordSwitch, AFolderThatIsNotTheUsersAloneOrCannotBeWrittenChangesNothing) {
+  SetPassword("pw");
+  ASSERT_EQ(Switch({"--use-password", "off"}), 0);
+  const std::filesystem::path folder = home_.home();
+  for (mode_t mode : {0777, 0770, 0730}) {
+    chmod(folder.c_str(), mode);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Switch({"--use-password", "on"}), 4) << std::oct << mode;
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("may be written by other users"), std::string::npos) << said;
+  }
+  chmod(folder.c_str(), 0700);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Switch({"--use-password", "on"}), 4);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("belongs to another user"), std::string::npos);
+    ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
+  }
+  // A registry file in the way of the new one.
+  std::filesystem::remove(emu::RegistryFilePath());
+  std::filesystem::create_directory(emu::RegistryFilePath());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Switch({"--use-password", "on"}), 4);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }
 
 TEST_F(PasswordSwitch, OtherCommandLinesAreLeftToTheSaver) {

@@ -9,6 +9,7 @@
 
 #include "platform/win32.h"
 #include "platform/windows/testing.h"
+#include "tests/wine/test_windows.h"
 
 namespace {
 
@@ -73,6 +74,29 @@ TEST_F(Components, OtherComponentsAreLoadedAsNamed) {
   EXPECT_NE(FindVerifier(module), nullptr);
   win::FreeLibrary(module);
   EXPECT_EQ(win::GetModuleHandleA("QUELLIXTEST.DLL"), nullptr);  // unloaded again
+}
+
+// The saver's start-up keeps the process's search to the system folder: a DLL
+// planted in its current folder, beside it or in a folder of PATH is not
+// found by name, while the same file in the system folder is.
+TEST_F(Components, ProgramsOfTheStartUpFindDllsByNameInTheSystemFolderOnly) {
+  const fs::path current = testwindows::EmptyFolder("quellix-dll-current");
+  const fs::path onPath = testwindows::EmptyFolder("quellix-dll-path");
+  const std::string path = std::getenv("PATH");
+  _putenv(("PATH=" + onPath.string() + ";" + path).c_str());  // the programs started inherit it
+  for (const std::string& folder :
+       {current.string() + "\\", onPath.string() + "\\", wintest::ProgramFolder()})
+    Plant(folder + "QUELLIXPLANTED.DLL");
+  win::HMODULE here = win::LoadLibraryA("QUELLIXPLANTED.DLL");  // this process searches as usual
+  EXPECT_NE(here, nullptr);
+  win::FreeLibrary(here);
+
+  wintest::Process planted("dll_search_probe.exe", "QUELLIXPLANTED.DLL", current.string());
+  EXPECT_EQ(planted.WaitForExit(testwindows::kPatience), 0u);
+  Plant(wintest::SystemFolder() + "QUELLIXPLANTED.DLL");
+  wintest::Process system("dll_search_probe.exe", "QUELLIXPLANTED.DLL", current.string());
+  EXPECT_EQ(system.WaitForExit(testwindows::kPatience), 1u);
+  _putenv(("PATH=" + path).c_str());
 }
 
 }  // namespace

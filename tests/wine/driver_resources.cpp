@@ -39,6 +39,26 @@ TEST_F(Resources, TextIsCutToTheBuffer) {
   EXPECT_STREQ(buffer, "PWPr");
 }
 
+// The program's manifest (resource 1 of type RT_MANIFEST). With it the saver
+// still covers the screen and the dialogs still open (driver_saver.cpp,
+// driver_setup_dialog.cpp).
+TEST_F(Resources, ManifestAsksForTheDisplaysResolutionAndThemedControlsAndNamesTheSystems) {
+  constexpr int kManifest = 24;
+  const std::string manifest = wintest::ResourceBytes(module, kManifest, 1);
+  ASSERT_FALSE(manifest.empty());
+  EXPECT_TRUE(wintest::ManifestActivates(wintest::ProgramFolder() + "quellix.scr", 1));
+  const auto has = [&](const char* text) { return manifest.find(text) != std::string::npos; };
+  EXPECT_TRUE(
+      has("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"));
+  EXPECT_TRUE(has("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""));
+  for (const char* system :
+       {"{e2011457-1546-43c5-a5fe-008deee3d3f0}", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}) {
+    EXPECT_TRUE(has((std::string("<supportedOS Id=\"") + system + "\"/>").c_str())) << system;
+  }
+}
+
 TEST_F(Resources, IconGroup102IsThereAndIcon100IsNot) {
   EXPECT_NE(win::LoadIconA(module, win::MAKEINTRESOURCEA(102)), nullptr);
   EXPECT_EQ(win::LoadIconA(module, win::MAKEINTRESOURCEA(100)), nullptr);

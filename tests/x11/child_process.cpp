@@ -20,7 +20,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }  // namespace
 
 pid_t StartChild(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                 const std::string& outputFile, const std::string& errorFile) {
+                 const std::string& outputFile, const std::string& errorFile, uid_t user) {
   std::vector<std::string> arguments = command, variables = environment;
   std::vector<char*> argv = Pointers(arguments), envp = Pointers(variables);
   char** childEnvironment = environment.empty() ? environ : envp.data();
@@ -34,6 +34,7 @@ pid_t StartChild(const std::vector<std::string>& command, const std::vector<std:
   if (getppid() != parent) _exit(127);  // the test is gone already
   dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
   dup2(open(errorPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+  if (user != uid_t(-1) && (setgid(user) != 0 || setuid(user) != 0)) _exit(126);
   execvpe(argv[0], argv.data(), childEnvironment);
   _exit(127);
 }

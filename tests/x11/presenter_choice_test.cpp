@@ -4,7 +4,6 @@
 #include "platform/emu/x11/presenter_choice.h"
 #include <signal.h>
 #include <memory>
-#include "platform/emu/x11/host_conventions.h"
 #include "platform/emu/x11/x_errors.h"
 #include "tests/x11/saver_process.h"
 #include "tests/x11/xvfb.h"
@@ -46,14 +45,6 @@ TEST(PresenterChoice, SoftwareRasterisersAreToldFromGraphicsCards) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.renderer), c.software) << c.renderer;
-}
-
-TEST(PresenterChoice, VerboseIsTakenFromAnyPlaceOfTheCommandLine) {
-  std::vector<std::string> arguments = {"--verbose", "-window-id", "0x42", "--verbose"};
-  EXPECT_TRUE(TakeVerboseOption(arguments));
-  EXPECT_EQ(arguments, (std::vector<std::string>{"-window-id", "0x42"}));
-  EXPECT_FALSE(TakeVerboseOption(arguments));
-  EXPECT_EQ(arguments.size(), 2u);
 }
 
 // quellix itself: what it says it chose, and how it fails when GL is forced

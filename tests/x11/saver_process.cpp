@@ -18,7 +18,7 @@ extern char** environ;
 namespace x11test {
 
 SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, uid_t user) {
   home_ = MakeTempFolder("x11");
   if (home_.empty()) return;
   outputFile_ = home_ + "/stdout";
@@ -35,7 +35,7 @@ SaverProcess::SaverProcess(const std::string& display, const std::vector<std::st
   }
   std::vector<std::string> command = {QUELLIX_PROGRAM};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  pid_ = StartChild(command, variables, outputFile_, errorFile_);
+  pid_ = StartChild(command, variables, outputFile_, errorFile_, user);
 }
 
 SaverProcess::~SaverProcess() {

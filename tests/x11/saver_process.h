@@ -14,9 +14,9 @@ namespace x11test {
 class SaverProcess {
  public:
   // environment: extra NAME=VALUE entries, which win over its own (a
-  // QUELLIX_HOME there names the settings folder).
+  // QUELLIX_HOME there names the settings folder). user: as StartChild's.
   SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {}, uid_t user = uid_t(-1));
   ~SaverProcess();  // kills it if it still runs
   SaverProcess(const SaverProcess&) = delete;
   SaverProcess& operator=(const SaverProcess&) = delete;

@@ -6,7 +6,7 @@
 #include <signal.h>
 #include <memory>
 #include <sstream>
-#include "platform/emu/x11/foreign_window.h"
+#include "tests/x11/top_level_windows.h"
 #include "platform/emu/x11/x_errors.h"
 #include "tests/x11/saver_process.h"
 #include "tests/x11/screen_image.h"
@@ -57,7 +57,7 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     return saver;
   }
   ::Window FindSaverWindow(const char* title = "Screen Saver") {
-    return emu::x11::FindTopLevelWindow(other, DefaultRootWindow(other), "WindowsScreenSaverClass", title);
+    return FindTopLevelWindow(other, DefaultRootWindow(other), "WindowsScreenSaverClass", title);
   }
   ::Window WaitForSaverWindow() {
     ::Window found = 0;

@@ -205,18 +205,20 @@ TEST_F(X11DisplayTest, SigtermDestroysTheWindowSoThatTheRunEndsCleanly) {
   EXPECT_FALSE(win::IsWindow(window));
 }
 
-TEST_F(X11DisplayTest, AnotherProgramsSaverIsFoundButOursIsNotForeign) {
+// What runs elsewhere is told by the selection that a saver owns (checked in
+// the saver's own tests across processes); a window's class and title alone,
+// which any client may copy, are never taken for a saver.
+TEST_F(X11DisplayTest, NeitherOurOwnSaverNorALookAlikeIsForeign) {
   MakeSaverWindow();
   EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), 0u);
   ::Window theirs = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
   XStoreName(other, theirs, "Screen Saver");
   XClassHint hint{const_cast<char*>("quellix"), const_cast<char*>("WindowsScreenSaverClass")};
   XSetClassHint(other, theirs, &hint);
+  XMapWindow(other, theirs);
   XSync(other, False);
-  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), theirs);
-  EXPECT_EQ(display->FindForeignWindow(nullptr, "Screen Saver"), theirs);
-  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Preview"), 0u);
-  EXPECT_TRUE(display->ActivateForeignWindow(static_cast<std::uint32_t>(theirs)));
+  EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), 0u);
+  EXPECT_EQ(display->FindForeignWindow(nullptr, "Screen Saver"), 0u);
 }
 
 TEST_F(X11DisplayTest, UnsetOnXvfbTheSoftwarePresenterServes) {

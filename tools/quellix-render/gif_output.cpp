@@ -34,7 +34,8 @@ bool GifWriter::Failed(const char* what, int code, std::string& error) {
   return false;
 }
 
-bool GifWriter::Begin(std::FILE* file, int width, int height, std::string& error) {
+bool GifWriter::Begin(std::FILE* file, int width, int height, std::uint32_t fps, std::string& error) {
+  fps_ = fps;
   int code = 0;
   gif_ = EGifOpen(file, WriteToFile, &code);
   if (!gif_) return Failed("open", code, error);
@@ -44,7 +45,10 @@ bool GifWriter::Begin(std::FILE* file, int width, int height, std::string& error
   return true;
 }
 
-bool GifWriter::AddFrame(const Picture& picture, int delayCentiseconds, std::string& error) {
+// Delays are whole hundredths: each frame lasts until the next one's time,
+// rounded down, so the animation keeps the virtual clock's pace.
+bool GifWriter::AddFrame(const Picture& picture, std::uint64_t frame, std::string& error) {
+  int delayCentiseconds = int((frame + 1) * 100 / fps_ - frame * 100 / fps_);
   GifColorType table[256];
   for (int i = 0; i < 256; ++i) table[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
   ColorMapObject* colors = GifMakeMapObject(256, table);

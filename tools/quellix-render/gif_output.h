@@ -5,26 +5,28 @@
 
 #include <gif_lib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tools/quellix-render/picture.h"
+#include "tools/quellix-render/animation_writer.h"
 
-class GifWriter {
+class GifWriter : public AnimationWriter {
  public:
   GifWriter() = default;
   GifWriter(const GifWriter&) = delete;
   GifWriter& operator=(const GifWriter&) = delete;
-  ~GifWriter();
+  ~GifWriter() override;
 
-  bool Begin(std::FILE* file, int width, int height, std::string& error);
-  bool AddFrame(const Picture& picture, int delayCentiseconds, std::string& error);
-  bool End(std::string& error);  // writes the trailer; the file stays open
+  bool Begin(std::FILE* file, int width, int height, std::uint32_t fps, std::string& error);
+  bool AddFrame(const Picture& picture, std::uint64_t frame, std::string& error) override;
+  bool End(std::string& error) override;  // writes the trailer
 
  private:
   bool Failed(const char* what, int code, std::string& error);
 
   GifFileType* gif_ = nullptr;
+  std::uint32_t fps_ = 0;
   std::vector<GifPixelType> pixels_;
 };

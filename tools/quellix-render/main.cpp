@@ -6,11 +6,16 @@
 
 #include "tools/quellix-render/render.h"
 #include "tools/quellix-render/render_options.h"
+#include "tools/quellix-render/video_formats.h"
 
 int main(int argc, char** argv) {
   ParsedOptions parsed = ParseRenderOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (parsed.help) {
     std::fputs(kRenderUsage, stdout);
+    return 0;
+  }
+  if (parsed.listVideoFormats) {
+    std::fputs(WritableVideoFormats().c_str(), stdout);
     return 0;
   }
   if (!parsed.error.empty()) {

@@ -1,15 +1,17 @@
 #include "tools/quellix-render/render.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include "tools/quellix-render/gif_recording.h"
+#include "tools/quellix-render/gif_output.h"
 #include "tools/quellix-render/png_output.h"
 #include "tools/quellix-render/progress_bar.h"
+#include "tools/quellix-render/recording.h"
 #include "tools/quellix-render/saver_run.h"
 #include "tools/quellix-render/staged_file.h"
 #include "tools/quellix-render/state_json.h"
+#include "tools/quellix-render/video_output.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ class RenderJob {
  private:
   bool OpenOutputs();
   bool Open(const std::string& path, StagedFile& file);
+  bool OpenRecordings();
   bool BeforeTimer(std::uint32_t elapsedMs);
   bool AfterTimer(std::uint32_t handled);
   bool WriteLastPicture();
@@ -30,8 +33,10 @@ class RenderJob {
   int Fail(const std::string& message);
 
   const RenderOptions& options_;
-  StagedFile png_, gif_, state_;
-  std::optional<GifRecording> recording_;
+  StagedFile png_, gif_, video_, state_;
+  GifWriter gifWriter_;
+  VideoWriter videoWriter_;
+  std::vector<Recording> recordings_;
   ProgressBar progress_;
   std::string error_;
 };
@@ -48,15 +53,29 @@ bool RenderJob::Open(const std::string& path, StagedFile& file) {
 // Every output is made before the run, so a file that cannot be written
 // stops a long run before it starts.
 bool RenderJob::OpenOutputs() {
-  if (!Open(options_.pngFile, png_) || !Open(options_.stateFile, state_) || !Open(options_.gifFile, gif_))
-    return false;
-  if (!gif_.IsOpen()) return true;
-  recording_.emplace(options_.fps, std::uint64_t(options_.timerMessages) * options_.timerPeriod);
-  return recording_->Begin(gif_.Stream(), options_.width, options_.height, error_);
+  return Open(options_.pngFile, png_) && Open(options_.stateFile, state_) && Open(options_.gifFile, gif_) &&
+         Open(options_.videoFile, video_) && OpenRecordings();
+}
+
+bool RenderJob::OpenRecordings() {
+  int width = options_.width, height = options_.height;
+  std::uint64_t runMs = std::uint64_t(options_.timerMessages) * options_.timerPeriod;
+  if (gif_.IsOpen()) {
+    if (!gifWriter_.Begin(gif_.Stream(), width, height, options_.fps, error_)) return false;
+    recordings_.emplace_back(options_.fps, runMs, gifWriter_);
+  }
+  if (video_.IsOpen()) {
+    const VideoFormat& format = *VideoFormatOf(options_.videoFile);
+    if (!videoWriter_.Begin(video_.Stream(), format, width, height, options_.fps, error_)) return false;
+    recordings_.emplace_back(options_.fps, runMs, videoWriter_);
+  }
+  return true;
 }
 
 bool RenderJob::BeforeTimer(std::uint32_t elapsedMs) {
-  return !recording_ || recording_->WriteFramesBefore(elapsedMs, error_);
+  for (Recording& recording : recordings_)
+    if (!recording.WriteFramesBefore(elapsedMs, error_)) return false;
+  return true;
 }
 
 bool RenderJob::AfterTimer(std::uint32_t handled) {
@@ -66,7 +85,8 @@ bool RenderJob::AfterTimer(std::uint32_t handled) {
 
 // Right after the last timer message, before the window's teardown blackens it.
 bool RenderJob::WriteLastPicture() {
-  if (recording_ && !recording_->Finish(error_)) return false;
+  for (Recording& recording : recordings_)
+    if (!recording.Finish(error_)) return false;
   if (png_.IsOpen() && !WriteIndexedPng(png_.Stream(), ScreenPicture(), error_)) return false;
   if (state_.IsOpen() && std::fputs(SaverStateJson().c_str(), state_.Stream()) == EOF) {
     error_ = "cannot write " + options_.stateFile;
@@ -88,7 +108,7 @@ int RenderJob::Run() {
     return Fail("the saver ended after " + std::to_string(run.timerMessages) + " of " +
                 std::to_string(options_.timerMessages) + " timer messages (its entry returned " +
                 std::to_string(run.entryResult) + ")");
-  if (!Commit(png_) || !Commit(state_) || !Commit(gif_)) return Fail(error_);
+  if (!Commit(png_) || !Commit(state_) || !Commit(gif_) || !Commit(video_)) return Fail(error_);
   return 0;
 }
 

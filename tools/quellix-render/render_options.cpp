@@ -6,6 +6,8 @@
 #include <map>
 #include <set>
 
+#include "tools/quellix-render/video_formats.h"
+
 const char kRenderUsage[] =
     "usage: quellix-render [options]\n"
     "Runs the saver headless on a virtual clock, with the settings of $QUELLIX_HOME\n"
@@ -24,7 +26,11 @@ const char kRenderUsage[] =
     "  --png FILE            the last frame as an 8-bit indexed PNG with the system palette\n"
     "  --gif FILE            an animated GIF, one frame every 1000/F virtual ms, each\n"
     "                        frame with its own colour table\n"
-    "  --fps F               GIF frames per virtual second, 1 to 100 (default 25)\n"
+    "  --video FILE          a video of the same frames in true colour: FILE.webm (VP9)\n"
+    "                        or FILE.mp4 (H.264); an odd side loses its last line\n"
+    "  --video-formats       list the video files this build can write, and exit\n"
+    "  --fps F               frames per virtual second of the GIF and the video,\n"
+    "                        1 to 100 (default 25)\n"
     "  --dump-state FILE     the state as JSON, right after the last timer message\n"
     "  --help                this text\n"
     "\n"
@@ -54,10 +60,11 @@ struct FileOption {
 const FileOption kFileOptions[] = {
     {"png", &RenderOptions::pngFile},
     {"gif", &RenderOptions::gifFile},
+    {"video", &RenderOptions::videoFile},
     {"dump-state", &RenderOptions::stateFile},
 };
 
-const std::set<std::string> kSwitches = {"help", "preview"};
+const std::set<std::string> kSwitches = {"help", "preview", "video-formats"};
 
 bool TakesValue(const std::string& name) {
   if (name == "size" || name == "seconds") return true;
@@ -156,10 +163,14 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 std::string CheckOutputs(const Given& given, const RenderOptions& options) {
-  if (given.count("fps") && options.gifFile.empty()) return "--fps is used only with --gif";
-  if (SameFile(options.pngFile, options.gifFile) || SameFile(options.pngFile, options.stateFile) ||
-      SameFile(options.gifFile, options.stateFile))
-    return "two outputs name the same file";
+  if (given.count("fps") && options.gifFile.empty() && options.videoFile.empty())
+    return "--fps is used only with --gif or --video";
+  if (!options.videoFile.empty() && !VideoFormatOf(options.videoFile))
+    return "--video wants a file ending in " + VideoExtensions() + ", not '" + options.videoFile + "'";
+  const std::string* files[] = {&options.pngFile, &options.gifFile, &options.videoFile, &options.stateFile};
+  for (std::size_t i = 0; i < std::size(files); ++i)
+    for (std::size_t j = i + 1; j < std::size(files); ++j)
+      if (SameFile(*files[i], *files[j])) return "two outputs name the same file";
   return "";
 }
 
@@ -183,6 +194,8 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
   Given given;
   parsed.error = Collect(args, given);
   parsed.help = parsed.error.empty() && given.count("help");
-  if (parsed.error.empty() && !parsed.help) parsed.error = Interpret(given, parsed.options);
+  parsed.listVideoFormats = parsed.error.empty() && !parsed.help && given.count("video-formats");
+  if (parsed.error.empty() && !parsed.help && !parsed.listVideoFormats)
+    parsed.error = Interpret(given, parsed.options);
   return parsed;
 }

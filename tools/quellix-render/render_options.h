@@ -15,6 +15,7 @@ struct RenderOptions {
   bool preview = false;                // "/p" inside a parent window of the screen's size, else "/s"
   std::string pngFile;                 // empty: not written
   std::string gifFile;
+  std::string videoFile;  // .webm or .mp4
   std::uint32_t fps = 25;
   std::string stateFile;
 };
@@ -22,6 +23,7 @@ struct RenderOptions {
 struct ParsedOptions {
   RenderOptions options;
   bool help = false;
+  bool listVideoFormats = false;
   std::string error;  // empty: the command line was good
 };
 

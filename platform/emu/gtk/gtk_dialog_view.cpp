@@ -216,7 +216,7 @@ void GtkDialogView::ReportKey(const GdkEventKey& key) {
   bool down = key.type == GDK_KEY_PRESS;
   gtk_window_set_focus_visible(GTK_WINDOW(window_), true);  // as GTK shows it once keys are used
   if (virtualKey == win::VK_MENU) gtk_window_set_mnemonics_visible(GTK_WINDOW(window_), down);
-  emu::ReportKey(virtualKey, down, key.state & GDK_MOD1_MASK, dialog_);
+  emu::ReportKey(virtualKey, gdk_keyval_to_unicode(key.keyval), down, key.state & GDK_MOD1_MASK, dialog_);
 }
 
 // Keys belong to the dialog manager: GTK walks no focus and presses no

@@ -92,7 +92,8 @@ void SyncFolder(const std::string& folder) {
   if (fd.get() >= 0) fsync(fd.get());
 }
 
-bool ReplaceLocked(const std::string& path, const Place& place, const TextEdit& edit) {
+bool ReplaceLocked(const std::string& path, const Place& place, const TextEdit& edit,
+                   std::optional<mode_t> mode) {
   TextFile current = ReadTextFile(path);
   if (current.status == ReadStatus::Failed) return false;
   // Renaming would get round a file that we may read but not write.
@@ -100,7 +101,7 @@ bool ReplaceLocked(const std::string& path, const Place& place, const TextEdit& 
   std::optional<std::string> next =
       edit(current.status == ReadStatus::Ok ? std::optional<std::string>(current.text) : std::nullopt);
   if (!next) return true;
-  if (!WriteTemporary(place.temporary, *next, current.mode)) {
+  if (!WriteTemporary(place.temporary, *next, mode.value_or(current.mode))) {
     unlink(place.temporary.c_str());
     return false;
   }
@@ -129,15 +130,16 @@ TextFile ReadTextFile(const std::string& path) {
                   static_cast<std::size_t>(info.st_size) <= kMaxTextFileBytes && ReadAll(fd.get(), file.text);
   file.status = readable ? ReadStatus::Ok : ReadStatus::Failed;
   file.mode = info.st_mode & 07777;
+  file.owner = info.st_uid;
   if (!readable) file.text.clear();
   return file;
 }
 
-bool ReplaceTextFile(const std::string& path, const TextEdit& edit) {
+bool ReplaceTextFile(const std::string& path, const TextEdit& edit, std::optional<mode_t> mode) {
   Place place = PlaceOf(path);
   Descriptor lock(open(place.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (lock.get() < 0 || !LockExclusive(lock.get())) return false;
-  return ReplaceLocked(path, place, edit);
+  return ReplaceLocked(path, place, edit, mode);
 }
 
 }  // namespace emu

@@ -21,6 +21,7 @@ struct TextFile {
   ReadStatus status = ReadStatus::Missing;
   std::string text;
   mode_t mode = 0600;  // the file's permissions, kept by a replacement
+  uid_t owner = 0;     // of a file that was opened
 };
 
 // Only regular files are read; a pipe or a device never blocks the caller.
@@ -28,8 +29,10 @@ TextFile ReadTextFile(const std::string& path);
 
 // `edit` gets the current text (none when there is no file) and returns the
 // new text, or none to leave the file as it is. False when the file cannot be
-// read or written; the old file is then whole.
+// read or written; the old file is then whole. The new file keeps the old
+// one's permissions, or takes `mode` when one is given.
 using TextEdit = std::function<std::optional<std::string>(const std::optional<std::string>& current)>;
-bool ReplaceTextFile(const std::string& path, const TextEdit& edit);
+bool ReplaceTextFile(const std::string& path, const TextEdit& edit,
+                     std::optional<mode_t> mode = std::nullopt);
 
 }  // namespace emu

@@ -1,21 +1,24 @@
-// The fault guard on Linux: the fatal signals of a fault end the process with
-// FAULT_EXIT_CODE after the system's handler and the display's restore step.
-#include "platform/emu/kernel/fault_guard.h"
-
+// The fault guard on Linux: the fatal signals of a fault, and those whose
+// default would write a core file, end the process with FAULT_EXIT_CODE after
+// the system's handler. Nothing of the display needs putting back: the X
+// server takes back the process's windows, grabs and colormaps when its
+// connection closes with the exit.
 #include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 
+#include "platform/emu/kernel/fault_testing.h"
 #include "platform/win32.h"
 
 namespace {
 
-constexpr std::array kFatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array kFatalSignals{SIGSEGV, SIGBUS,  SIGFPE, SIGILL, SIGABRT,
+                                   SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU};
 
 std::atomic<win::FAULTHANDLER> onFault{nullptr};
-std::atomic<void (*)()> displayRestore{nullptr};
+std::atomic<void (*)()> afterFault{nullptr};
 std::array<struct sigaction, kFatalSignals.size()> previousActions;
 stack_t previousStack;
 bool installed = false;
@@ -25,7 +28,7 @@ alignas(16) char handlerStack[64 * 1024];
 
 void OnFatalSignal(int) {
   if (auto handler = onFault.load()) handler();
-  if (auto restore = displayRestore.load()) restore();
+  if (auto hook = afterFault.load()) hook();
   _exit(win::FAULT_EXIT_CODE);
 }
 
@@ -54,7 +57,7 @@ void Remove() {
 
 namespace emu {
 
-void SetDisplayRestore(void (*restore)()) { displayRestore = restore; }
+void SetAfterFaultHook(void (*hook)()) { afterFault = hook; }
 
 }  // namespace emu
 

@@ -1,5 +1,6 @@
 // RegOpenKeyA, RegQueryValueExA and RegCloseKey over the per-user registry
-// file. Every query reads the file afresh, so an edit shows at once.
+// file. Every query reads the file afresh, so an edit shows at once; a file
+// that may not be read, or that is not the user's alone, denies access.
 #include "platform/emu/kernel/registry.h"
 
 #include <cstring>
@@ -45,7 +46,9 @@ LONG WINAPI RegOpenKeyA(HKEY parent, LPCSTR subKey, HKEY* result) {
     return ERROR_SUCCESS;
   }
   path = emu::Join(path, subKey);
-  if (!emu::RegistryKeyExists(emu::LoadRegistry(), path)) {
+  std::optional<emu::RegistryHive> hive = emu::LoadRegistry();
+  if (!hive) return ERROR_ACCESS_DENIED;
+  if (!emu::RegistryKeyExists(*hive, path)) {
     *result = nullptr;
     return ERROR_FILE_NOT_FOUND;
   }
@@ -60,8 +63,9 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWO
   std::string path;
   if (!emu::KeyPath(key, &path)) return ERROR_INVALID_HANDLE;
   if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
-  emu::RegistryHive hive = emu::LoadRegistry();
-  const emu::RegistryKey* record = emu::FindRegistryKey(hive, path);
+  std::optional<emu::RegistryHive> hive = emu::LoadRegistry();
+  if (!hive) return ERROR_ACCESS_DENIED;
+  const emu::RegistryKey* record = emu::FindRegistryKey(*hive, path);
   const emu::RegistryValue* value =
       record ? emu::FindRegistryValue(*record, valueName ? valueName : "") : nullptr;
   if (!value) return ERROR_FILE_NOT_FOUND;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,7 +33,10 @@ RegistryHive ParseRegistry(std::string_view text);
 std::string FormatRegistry(const RegistryHive& hive);
 
 std::string RegistryFilePath();
-RegistryHive LoadRegistry();  // a missing or unreadable file is an empty registry
+// A missing file is an empty registry. None, said on stderr, when the file is
+// there but cannot be read or another user may have written it or its folder:
+// its values are then not the user's own.
+std::optional<RegistryHive> LoadRegistry();
 
 // Names compare without regard to case; paths without outer backslashes.
 std::string_view NormalRegistryPath(std::string_view path);

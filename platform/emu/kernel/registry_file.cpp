@@ -1,7 +1,9 @@
 // The registry file in the Windows directory, and lookups in a loaded hive.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/emu/kernel/atomic_file.h"
+#include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/kernel/text.h"
 #include "platform/emu/kernel/windows_directory.h"
@@ -36,11 +38,20 @@ std::string RegistryFilePath() {
   return folder.empty() ? std::string() : folder + "/registry.reg";
 }
 
-RegistryHive LoadRegistry() {
+std::optional<RegistryHive> LoadRegistry() {
   std::string path = RegistryFilePath();
-  if (path.empty()) return {};
-  TextFile file = ReadTextFile(path);
-  return file.status == ReadStatus::Ok ? ParseRegistry(file.text) : RegistryHive{};
+  if (path.empty()) return RegistryHive{};
+  PrivateFile read = ReadPrivateFile(path);
+  if (!read.distrust.empty()) {
+    std::fprintf(stderr, "quellix: the registry file %s is not used: %s\n", path.c_str(),
+                 read.distrust.c_str());
+    return std::nullopt;
+  }
+  if (read.file.status == ReadStatus::Failed) {
+    std::fprintf(stderr, "quellix: the registry file %s cannot be read\n", path.c_str());
+    return std::nullopt;
+  }
+  return read.file.status == ReadStatus::Ok ? ParseRegistry(read.file.text) : RegistryHive{};
 }
 
 const RegistryKey* FindRegistryKey(const RegistryHive& hive, std::string_view path) {

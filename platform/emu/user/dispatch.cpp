@@ -6,28 +6,6 @@
 #include "platform/emu/user/timers.h"
 #include "platform/emu/user/window_table.h"
 
-namespace emu {
-namespace {
-
-// The character a key makes, as a keyboard without dead keys types it.
-char KeyCharacter(win::UINT key) {
-  if (key >= 'A' && key <= 'Z') return char(ShiftIsDown() ? key : key - 'A' + 'a');
-  if (key >= '0' && key <= '9') return char(key);
-  switch (key) {
-    case win::VK_SPACE:
-    case win::VK_RETURN:
-    case win::VK_BACK:
-    case win::VK_TAB:
-    case win::VK_ESCAPE:
-      return char(key);
-    default:
-      return 0;
-  }
-}
-
-}  // namespace
-}  // namespace emu
-
 namespace win {
 
 LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,12 +26,13 @@ LRESULT WINAPI DispatchMessageA(const MSG* msg) {
   return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-// The character goes to the front of the queue, so it comes next.
+// The character that the key made goes to the front of the queue, so it
+// comes next; as a byte of the ANSI code page, which holds Latin-1's.
 BOOL WINAPI TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
   switch (msg->message) {
     case WM_KEYDOWN:
-      if (char c = emu::KeyCharacter(UINT(msg->wParam)))
+      if (char32_t c = emu::TakeKeyCharacter(); c != 0 && c <= 0xFF)
         emu::PostToQueueFront(emu::MakeMessage(msg->hwnd, WM_CHAR, WPARAM(c), msg->lParam));
       return TRUE;
     case WM_KEYUP:

@@ -14,6 +14,7 @@ namespace {
 
 bool shiftDown = false;
 win::WPARAM buttonsDown = 0;
+volatile char32_t keyCharacter = 0;  // volatile: the wipe is never left out
 
 // Bits of a key message's lParam: repeat count 1, the Alt context, and for a
 // release the previous state and the transition.
@@ -58,30 +59,39 @@ ButtonMessages MessagesOf(MouseButton button) {
 
 }  // namespace
 
-void NoteKeyTaken(const win::MSG& msg) {
-  if (msg.wParam != win::VK_SHIFT) return;
-  if (msg.message == win::WM_KEYDOWN || msg.message == win::WM_SYSKEYDOWN) shiftDown = true;
-  if (msg.message == win::WM_KEYUP || msg.message == win::WM_SYSKEYUP) shiftDown = false;
+void NoteKeyTaken(const win::MSG& msg, char32_t character) {
+  bool pressed = msg.message == win::WM_KEYDOWN || msg.message == win::WM_SYSKEYDOWN;
+  bool released = msg.message == win::WM_KEYUP || msg.message == win::WM_SYSKEYUP;
+  if (!pressed && !released) return;
+  keyCharacter = pressed ? character : 0;
+  if (msg.wParam == win::VK_SHIFT) shiftDown = pressed;
 }
 
 bool ShiftIsDown() { return shiftDown; }
+
+char32_t TakeKeyCharacter() {
+  char32_t character = keyCharacter;
+  keyCharacter = 0;
+  return character;
+}
 
 win::WPARAM MouseKeyState() { return buttonsDown; }
 
 void ResetInputState() {
   shiftDown = false;
   buttonsDown = 0;
+  keyCharacter = 0;
 }
 
 // Alt with a key, and Alt or F10 alone, make the system's key messages.
-void ReportKey(win::UINT virtualKey, bool down, bool alt, win::HWND target) {
+void ReportKey(win::UINT virtualKey, char32_t character, bool down, bool alt, win::HWND target) {
   const Window* window = Receiver(target ? ToId(target) : ForegroundId());
   if (!window) return;
   bool system = alt || virtualKey == win::VK_MENU || virtualKey == win::VK_F10;
   win::UINT message =
       down ? (system ? win::WM_SYSKEYDOWN : win::WM_KEYDOWN) : (system ? win::WM_SYSKEYUP : win::WM_KEYUP);
   win::LPARAM lParam = 1 | (alt ? kAltContext : 0) | (down ? 0 : kKeyRelease);
-  PostInputMessage(MakeMessage(ToHandle(window->id), message, virtualKey, lParam));
+  PostInputMessage(MakeMessage(ToHandle(window->id), message, virtualKey, lParam), down ? character : 0);
 }
 
 void ReportButton(MouseButton button, bool down, win::HWND target) {

@@ -13,8 +13,9 @@ enum class MouseButton { left, right, middle };
 
 // target: the window the event belongs to, or null to let the platform choose
 // (keys: the foreground window; the mouse: the capture, else the window under
-// the cursor). Disabled windows get no input.
-void ReportKey(win::UINT virtualKey, bool down, bool alt, win::HWND target = nullptr);
+// the cursor). Disabled windows get no input. character: what the key makes
+// with the modifiers held, through the keyboard map (0: nothing).
+void ReportKey(win::UINT virtualKey, char32_t character, bool down, bool alt, win::HWND target = nullptr);
 void ReportButton(MouseButton button, bool down, win::HWND target = nullptr);
 void ReportCursorMoved(win::HWND target = nullptr);  // read the position with CursorPosition
 

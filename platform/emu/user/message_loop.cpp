@@ -45,8 +45,9 @@ bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out) {
   PumpEventSource();
   PresentChanges();
   if (TakePosted(filter, remove, out)) return true;
-  if (TakeInput(filter, remove, out)) {
-    if (remove) NoteKeyTaken(*out);
+  char32_t character = 0;
+  if (TakeInput(filter, remove, out, &character)) {
+    if (remove) NoteKeyTaken(*out, character);
     if (remove && IsMouseMessage(out->message) && !CaptureWindow())
       win::SendMessageA(out->hwnd, win::WM_SETCURSOR, reinterpret_cast<win::WPARAM>(out->hwnd),
                         win::LPARAM(win::MAKELONG(win::HTCLIENT, win::WORD(out->message))));

@@ -1,6 +1,9 @@
 #include "platform/emu/user/message_queue.h"
 
+#include <string.h>
+
 #include <deque>
+#include <optional>
 
 #include "platform/emu/user/cursor.h"
 #include "platform/emu/user/display.h"
@@ -12,19 +15,44 @@ namespace {
 // The platform's own limit: a runaway poster gets a refusal, not all memory.
 constexpr std::size_t kQueueLimit = 10000;
 
+struct InputRecord {
+  win::MSG msg;
+  char32_t character;
+};
+
 std::deque<win::MSG> posted;
-std::deque<win::MSG> input;
+std::deque<InputRecord> input;
 bool quitPosted = false;
 int quitCode = 0;
 
-bool Take(std::deque<win::MSG>& queue, const MessageFilter& filter, bool remove, win::MSG* out) {
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (!filter.Accepts(*it)) continue;
-    *out = *it;
-    if (remove) queue.erase(it);
-    return true;
+const win::MSG& MessageOf(const win::MSG& msg) { return msg; }
+const win::MSG& MessageOf(const InputRecord& record) { return record.msg; }
+
+// The records after it move up one by one; the place that falls free is wiped.
+template <typename Record>
+void EraseWiped(std::deque<Record>& queue, std::size_t index) {
+  if (index == 0) {
+    explicit_bzero(&queue.front(), sizeof(Record));
+    queue.pop_front();
+    return;
   }
-  return false;
+  for (std::size_t i = index; i + 1 < queue.size(); ++i) queue[i] = queue[i + 1];
+  explicit_bzero(&queue.back(), sizeof(Record));
+  queue.pop_back();
+}
+
+template <typename Record>
+void ClearWiped(std::deque<Record>& queue) {
+  for (Record& record : queue) explicit_bzero(&record, sizeof record);
+  queue.clear();
+}
+
+template <typename Record>
+std::optional<std::size_t> Find(const std::deque<Record>& queue, const MessageFilter& filter) {
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    if (filter.Accepts(MessageOf(queue[i]))) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -51,21 +79,30 @@ bool PostToQueue(const win::MSG& msg) {
 
 void PostToQueueFront(const win::MSG& msg) { posted.push_front(msg); }
 
-void PostInputMessage(const win::MSG& msg) {
-  if (msg.message == win::WM_MOUSEMOVE && !input.empty() && input.back().message == win::WM_MOUSEMOVE &&
-      input.back().hwnd == msg.hwnd) {
-    input.back() = msg;
+void PostInputMessage(const win::MSG& msg, char32_t character) {
+  if (msg.message == win::WM_MOUSEMOVE && !input.empty() && input.back().msg.message == win::WM_MOUSEMOVE &&
+      input.back().msg.hwnd == msg.hwnd) {
+    input.back().msg = msg;
     return;
   }
-  if (input.size() < kQueueLimit) input.push_back(msg);
+  if (input.size() < kQueueLimit) input.push_back({msg, character});
 }
 
 bool TakePosted(const MessageFilter& filter, bool remove, win::MSG* out) {
-  return Take(posted, filter, remove, out);
+  std::optional<std::size_t> at = Find(posted, filter);
+  if (!at) return false;
+  *out = posted[*at];
+  if (remove) EraseWiped(posted, *at);
+  return true;
 }
 
-bool TakeInput(const MessageFilter& filter, bool remove, win::MSG* out) {
-  return Take(input, filter, remove, out);
+bool TakeInput(const MessageFilter& filter, bool remove, win::MSG* out, char32_t* character) {
+  std::optional<std::size_t> at = Find(input, filter);
+  if (!at) return false;
+  *out = input[*at].msg;
+  *character = input[*at].character;
+  if (remove) EraseWiped(input, *at);
+  return true;
 }
 
 // The quit message belongs to the thread: a window filter never sees it, and
@@ -77,15 +114,21 @@ bool TakeQuit(const MessageFilter& filter, bool remove, win::MSG* out) {
   return true;
 }
 
+template <typename Record>
+void PurgeWiped(std::deque<Record>& queue, std::uint32_t windowId) {
+  for (std::size_t i = queue.size(); i-- > 0;) {
+    if (ToId(MessageOf(queue[i]).hwnd) == windowId) EraseWiped(queue, i);
+  }
+}
+
 void PurgeMessagesOf(std::uint32_t windowId) {
-  auto ofWindow = [&](const win::MSG& msg) { return ToId(msg.hwnd) == windowId; };
-  std::erase_if(posted, ofWindow);
-  std::erase_if(input, ofWindow);
+  PurgeWiped(posted, windowId);
+  PurgeWiped(input, windowId);
 }
 
 void ResetMessageQueue() {
-  posted.clear();
-  input.clear();
+  ClearWiped(posted);
+  ClearWiped(input);
   quitPosted = false;
   quitCode = 0;
 }

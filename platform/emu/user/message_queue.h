@@ -20,13 +20,15 @@ struct MessageFilter {
 
 win::MSG MakeMessage(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam);
 
-bool PostToQueue(const win::MSG& msg);       // false when the queue is full
-void PostInputMessage(const win::MSG& msg);  // consecutive mouse moves to one window merge
+bool PostToQueue(const win::MSG& msg);  // false when the queue is full
+// Consecutive mouse moves to one window merge. character: what a key made.
+void PostInputMessage(const win::MSG& msg, char32_t character = 0);
 void PostToQueueFront(const win::MSG& msg);
 
-// The first matching message, removed when remove is set.
+// The first matching message, removed when remove is set. A removed message
+// is wiped where it lay, so that no typed key stays behind in freed memory.
 bool TakePosted(const MessageFilter& filter, bool remove, win::MSG* out);
-bool TakeInput(const MessageFilter& filter, bool remove, win::MSG* out);
+bool TakeInput(const MessageFilter& filter, bool remove, win::MSG* out, char32_t* character);
 bool TakeQuit(const MessageFilter& filter, bool remove, win::MSG* out);
 
 void PurgeMessagesOf(std::uint32_t windowId);

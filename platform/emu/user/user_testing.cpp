@@ -19,9 +19,26 @@ namespace {
 // otherwise keep the pump going for ever.
 constexpr int kPumpLimit = 1000000;
 
+bool injectedShift = false;  // as the keys injected so far left it
+
 HeadlessDisplay& TestDisplay() {
   if (!Headless()) UseDisplay(std::make_unique<HeadlessDisplay>(CurrentDisplay().Size()));
   return *Headless();
+}
+
+char32_t PlainKeyCharacter(win::UINT key) {
+  if (key >= 'A' && key <= 'Z') return injectedShift ? key : key - 'A' + 'a';
+  if (key >= '0' && key <= '9') return key;
+  switch (key) {
+    case win::VK_SPACE:
+    case win::VK_RETURN:
+    case win::VK_BACK:
+    case win::VK_TAB:
+    case win::VK_ESCAPE:
+      return key;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -35,6 +52,7 @@ void ResetWorld() {
   ResetCursor();
   ResetForeground();
   ResetInputState();
+  injectedShift = false;
   ResetPresentation();
   ResetIdleStalls();
   CloseAllRegistryKeys();
@@ -50,12 +68,18 @@ void SetScreenSize(int width, int height) {
 }
 
 void InjectKeyEvent(win::UINT virtualKey, bool down, bool alt, win::HWND target) {
-  ReportKey(virtualKey, down, alt, target);
+  if (virtualKey == win::VK_SHIFT) injectedShift = down;
+  ReportKey(virtualKey, PlainKeyCharacter(virtualKey), down, alt, target);
 }
 
 void InjectKey(win::UINT virtualKey, bool alt, win::HWND target) {
-  ReportKey(virtualKey, true, alt, target);
-  ReportKey(virtualKey, false, alt, target);
+  InjectKeyEvent(virtualKey, true, alt, target);
+  InjectKeyEvent(virtualKey, false, alt, target);
+}
+
+void InjectCharacterKey(win::UINT virtualKey, char32_t character) {
+  ReportKey(virtualKey, character, true, false);
+  ReportKey(virtualKey, character, false, false);
 }
 
 void InjectButton(MouseButton button, win::HWND target) {

@@ -28,9 +28,13 @@ void SetScreenSize(int width, int height);  // headless; call before making wind
 void SetTimerResolution(win::UINT milliseconds);
 
 // Input as the platform posts it. Without a target, keys go to the foreground
-// window and the mouse to the capture or the window under the cursor.
+// window and the mouse to the capture or the window under the cursor. Keys
+// make their characters as a plain keyboard does (lower-case letters, capitals
+// while Shift is down, digits, space, Enter, Backspace, Tab, Escape);
+// InjectCharacterKey gives the key the character that a keyboard map would.
 void InjectKey(win::UINT virtualKey, bool alt = false, win::HWND target = nullptr);  // press and release
 void InjectKeyEvent(win::UINT virtualKey, bool down, bool alt = false, win::HWND target = nullptr);
+void InjectCharacterKey(win::UINT virtualKey, char32_t character);  // press and release
 void InjectButton(MouseButton button, win::HWND target = nullptr);  // press and release at the cursor
 void InjectCursorMove(int x, int y, win::HWND target = nullptr);    // moves the cursor, posts WM_MOUSEMOVE
 void SetCursorPosition(int x, int y);                               // moves the cursor, posts nothing

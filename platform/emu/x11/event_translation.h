@@ -1,10 +1,12 @@
 // X events as what the platform wants to hear from a display: keys by their
-// virtual-key code with the Alt state, the three buttons, pointer motion,
-// lost contents (exposure), destruction, and being covered by another window.
+// virtual-key code with the Alt state and the character they make, the three
+// buttons, pointer motion, lost contents (exposure), destruction, and being
+// covered by another window.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include "platform/emu/user/keysym_keys.h"
 #include "platform/win32.h"
 
 namespace emu::x11 {
@@ -16,12 +18,12 @@ struct TranslatedEvent {
   win::UINT virtualKey = 0;  // kKey
   bool down = false;         // kKey, kButton: pressed, not released
   bool alt = false;          // kKey: Alt is held
+  char32_t character = 0;    // kKey, pressed: what the key makes with the modifiers held; 0: nothing
   unsigned int button = 0;   // kButton: 1 left, 2 middle, 3 right
 };
 
-// The platform's virtual-key code of an unshifted keysym; kUnknownKey when it has none.
-constexpr win::UINT kUnknownKey = 0xFF;
-win::UINT VirtualKeyFromKeysym(KeySym keysym);
+using emu::kUnknownKey;
+using emu::VirtualKeyFromKeysym;
 
 class EventTranslator {
  public:

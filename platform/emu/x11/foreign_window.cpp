@@ -7,9 +7,8 @@
 #include "platform/emu/x11/x_errors.h"
 
 namespace emu::x11 {
-namespace {
 
-bool HasIdentity(::Display* display, ::Window window, const char* className, const char* title) {
+bool WindowHasIdentity(::Display* display, ::Window window, const char* className, const char* title) {
   XClassHint hint{};
   char* name = nullptr;
   ErrorTrap trap(display);  // it may vanish while we look
@@ -22,8 +21,6 @@ bool HasIdentity(::Display* display, ::Window window, const char* className, con
   if (name != nullptr) XFree(name);
   return titleMatches && trap.Finish() == Success;
 }
-
-}  // namespace
 
 std::optional<win::RECT> ForeignClientRect(::Display* display, ::Window id) {
   if (id == 0) return std::nullopt;
@@ -55,21 +52,6 @@ bool ActivateWindow(::Display* display, ::Window id) {
   ErrorTrap trap(display);
   XRaiseWindow(display, id);
   return trap.Finish() == Success;
-}
-
-::Window FindTopLevelWindow(::Display* display, ::Window root, const char* className, const char* title,
-                            const std::function<bool(::Window)>& skip) {
-  ::Window rootReturn = 0, parent = 0;
-  ::Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return 0;
-  ::Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) {
-    bool skipped = skip && skip(children[i]);
-    if (!skipped && HasIdentity(display, children[i], className, title)) found = children[i];
-  }
-  if (children != nullptr) XFree(children);
-  return found;
 }
 
 }  // namespace emu::x11

@@ -3,7 +3,6 @@
 
 #include <X11/Xlib.h>
 
-#include <functional>
 #include <optional>
 
 #include "platform/win32.h"
@@ -18,10 +17,8 @@ std::optional<win::RECT> ForeignScreenRect(::Display* display, ::Window id);
 // Asks for the window's DestroyNotify; false when it no longer exists.
 bool WatchForeignWindow(::Display* display, ::Window id);
 
-// A top-level window with this WM_CLASS class and WM_NAME (null: any) that
-// skip does not refuse; 0 when there is none.
-::Window FindTopLevelWindow(::Display* display, ::Window root, const char* className, const char* title,
-                            const std::function<bool(::Window)>& skip = nullptr);
+// The window has this WM_CLASS class and WM_NAME (null: any), and still exists.
+bool WindowHasIdentity(::Display* display, ::Window window, const char* className, const char* title);
 
 // Raises it above its siblings; false when it no longer exists.
 bool ActivateWindow(::Display* display, ::Window id);

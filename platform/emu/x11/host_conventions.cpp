@@ -1,6 +1,5 @@
 #include "platform/emu/x11/host_conventions.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -73,20 +72,15 @@ std::string UsageText() {
          "  -window-id ID       run inside the X window ID (decimal or 0x hex)\n"
          "  -root               run inside $XSCREENSAVER_WINDOW, else the root window,\n"
          "                      as xscreensaver and xsecurelock expect\n"
+         "  --x11               use $DISPLAY even where $WAYLAND_DISPLAY is set\n"
          "  --help, --version   say this, or the version, and exit\n"
          "  --verbose           say on stderr which presenter shows the saver, and the renderer\n"
          "\n"
-         "Runs on $DISPLAY. SIGTERM or SIGINT ends a run cleanly with exit code 0.\n"
-         "QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it cannot),\n"
-         "QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves only\n"
-         "where EGL has a hardware renderer.\n";
-}
-
-bool TakeVerboseOption(std::vector<std::string>& arguments) {
-  auto verbose = std::remove(arguments.begin(), arguments.end(), "--verbose");
-  bool found = verbose != arguments.end();
-  arguments.erase(verbose, arguments.end());
-  return found;
+         "Runs on $WAYLAND_DISPLAY where it is set, else on $DISPLAY\n"
+         "(QUELLIX_DISPLAY=x11 or wayland chooses). SIGTERM or SIGINT ends a run cleanly with exit code 0.\n"
+         "On X11, QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it\n"
+         "cannot), QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves\n"
+         "only where EGL has a hardware renderer.\n";
 }
 
 }  // namespace emu::x11

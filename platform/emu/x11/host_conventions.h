@@ -29,7 +29,4 @@ std::optional<unsigned long> ParseWindowId(const std::string& text);
 
 std::string UsageText();
 
-// Takes every "--verbose" out of arguments; true when there was one.
-bool TakeVerboseOption(std::vector<std::string>& arguments);
-
 }  // namespace emu::x11

@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/system_parameters.h"
 #include "platform/emu/user/window_table.h"
 #include "platform/emu/x11/foreign_window.h"
+#include "platform/emu/x11/running_saver.h"
 #include "platform/emu/x11/x_errors.h"
 
 namespace emu::x11 {
@@ -86,6 +90,7 @@ X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoic
 X11Display::~X11Display() {
   HandleTerminationSignals(SIG_DFL);
   signalWakeFd = -1;
+  lock_.reset();
   natives_.clear();
   ReleaseVisual(connection_->display(), visual_);
   for (int fd : {pollFd_, wakeRead_, wakeWrite_}) {
@@ -112,16 +117,60 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
       return;
     }
   } else {
-    std::optional<std::chrono::milliseconds> grab;
-    if (request.topmost) grab = kGrabPatience;
-    window = XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+    window = MakeTopLevel(request);
   }
   window->ShowCursor(cursorVisible_);
   std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id());
-  natives_[request.id] = Native{request.id, std::move(window), std::move(presenter)};
+  Native& native = natives_[request.id] =
+      Native{request.id, std::move(window), std::move(presenter), false, request};
+  if (request.foreignParent == 0 && request.topmost) KeepFullScreen(native);
+}
+
+std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& request) {
+  WindowIdentity identity{request.title.c_str(), request.className.c_str()};
+  std::optional<std::chrono::milliseconds> grab;
+  if (request.topmost) grab = kGrabPatience;
+  return XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+}
+
+// The full-screen saver: a second start finds it, and with the password on it
+// locks the screen.
+void X11Display::KeepFullScreen(Native& native) {
+  ::Display* display = connection_->display();
+  ClaimRunningSaver(display, connection_->screen(), native.window->id());
+  if (!emu::ScreenSaverRunning()) return;
+  if (!lock_) {
+    lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
+    epoll_event watch{};
+    watch.events = EPOLLIN;
+    watch.data.fd = lock_->timerFd();
+    epoll_ctl(pollFd_, EPOLL_CTL_ADD, lock_->timerFd(), &watch);
+  }
+  lockedId_ = native.id;
+  lock_->Guard(*native.window);
+}
+
+// Until the password is accepted, a window that another client destroys is
+// made anew at once.
+void X11Display::MakeAgain(Native& native) {
+  std::fputs("quellix: another client destroyed the saver's window: a new one keeps the screen locked\n",
+             stderr);
+  native.presenter.reset();
+  native.window = MakeTopLevel(native.request);
+  native.window->ShowCursor(cursorVisible_);
+  native.presenter = presenters_.ForWindow(native.window->id());
+  native.mapExposed = false;
+  KeepFullScreen(native);
+}
+
+void X11Display::Unlock() {
+  epoll_ctl(pollFd_, EPOLL_CTL_DEL, lock_->timerFd(), nullptr);
+  lock_.reset();
+  lockedId_ = 0;
 }
 
 void X11Display::DestroyNativeWindow(std::uint32_t id) {
+  if (lock_ && id == lockedId_) Unlock();
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   presenters_.Retire(*found->second.presenter);
@@ -171,6 +220,7 @@ void X11Display::PumpEvents() {
   char drained[64];
   while (read(wakeRead_, drained, sizeof drained) > 0) {
   }
+  if (lock_) lock_->OnTimer();
   std::vector<::Window> lost;
   lost.swap(lostParents_);
   for (::Window parent : lost) ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
@@ -179,6 +229,7 @@ void X11Display::PumpEvents() {
     XEvent event;
     XNextEvent(display, &event);
     Handle(event);
+    explicit_bzero(&event, sizeof event);
   }
   ReportPendingMotion();
   CheckErrors(display);
@@ -187,6 +238,7 @@ void X11Display::PumpEvents() {
 }
 
 void X11Display::Handle(XEvent& event) {
+  if (lock_) lock_->Handle(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
   }
@@ -197,7 +249,8 @@ void X11Display::Handle(XEvent& event) {
   if (translated.kind != Kind::kMotion) ReportPendingMotion();
   switch (translated.kind) {
     case Kind::kKey:
-      if (target) ReportKey(translated.virtualKey, translated.down, translated.alt, target);
+      if (target)
+        ReportKey(translated.virtualKey, translated.character, translated.down, translated.alt, target);
       break;
     case Kind::kButton:
       if (target) ReportButton(ButtonOf(translated.button), translated.down, target);
@@ -218,6 +271,7 @@ void X11Display::Handle(XEvent& event) {
     case Kind::kNone:
       break;
   }
+  explicit_bzero(&translated, sizeof translated);  // no typed character stays on the stack
 }
 
 // Mapping exposes a new window at once; the platform has erased and painted
@@ -239,6 +293,10 @@ void X11Display::HandleDestroyed(::Window window) {
     return;
   }
   native->window->MarkGone();
+  if (lock_ && native->id == lockedId_) {
+    MakeAgain(*native);
+    return;
+  }
   ::Window parent = native->window->foreignParent();
   std::uint32_t id = native->id;
   if (parent != 0) {
@@ -289,10 +347,14 @@ bool X11Display::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {
   return true;
 }
 
+// Across processes only the full-screen saver is looked for: the one that
+// runs, as running_saver.h knows it, whatever other windows look like it.
 std::uint32_t X11Display::FindForeignWindow(const char* className, const char* title) {
-  auto ours = [this](::Window window) { return NativeOf(window) != nullptr; };
-  return static_cast<std::uint32_t>(
-      FindTopLevelWindow(connection_->display(), connection_->root(), className, title, ours));
+  ::Display* display = connection_->display();
+  ::Window running = RunningSaver(display, connection_->screen());
+  if (running == 0 || NativeOf(running) != nullptr || !WindowHasIdentity(display, running, className, title))
+    return 0;
+  return static_cast<std::uint32_t>(running);
 }
 
 bool X11Display::ActivateForeignWindow(std::uint32_t id) {

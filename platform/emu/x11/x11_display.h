@@ -2,7 +2,10 @@
 // (the full-screen saver override-redirect over the screen with input
 // grabbed, a preview as the child of a foreign window), the screen surface
 // presented into them, and X events reported as the platform's input.
-// SIGTERM and SIGINT end the run as a destroyed window does.
+// SIGTERM and SIGINT end the run as a destroyed window does. While the system
+// says a screen saver runs (SPI_SCREENSAVERRUNNING: its password is on), the
+// full-screen window keeps the screen locked (screen_lock.h), and is made
+// anew when another client destroys it.
 #pragma once
 
 #include <map>
@@ -14,6 +17,7 @@
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
 #include "platform/emu/x11/presenter_choice.h"
+#include "platform/emu/x11/screen_lock.h"
 #include "platform/emu/x11/visual.h"
 #include "platform/emu/x11/window_presenter.h"
 #include "platform/emu/x11/x_window.h"
@@ -52,10 +56,15 @@ class X11Display : public emu::Display {
     std::unique_ptr<XWindow> window;
     std::unique_ptr<WindowPresenter> presenter;
     bool mapExposed = false;  // the exposure that mapping makes has come
+    NativeWindowRequest request;
   };
 
   X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
              const PresenterOptions& presenters);
+  std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
+  void KeepFullScreen(Native& native);
+  void MakeAgain(Native& native);
+  void Unlock();
   Native* NativeOf(::Window window);
   void Handle(XEvent& event);
   void HandleExposed(Native& native);
@@ -69,6 +78,8 @@ class X11Display : public emu::Display {
   PresenterChoice presenters_;
   EventTranslator translator_;
   std::map<std::uint32_t, Native> natives_;
+  std::unique_ptr<ScreenLock> lock_;  // of the full-screen window lockedId_
+  std::uint32_t lockedId_ = 0;
   std::vector<::Window> lostParents_;  // gone before their child could watch them
   bool cursorVisible_ = true;
   bool pumping_ = false;

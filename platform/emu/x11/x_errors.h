@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "platform/emu/user/display_failure.h"
+
 namespace emu::x11 {
 
-// Exit code of a run that the display ended.
-constexpr int kDisplayFailureExit = 2;
+using emu::kDisplayFailureExit;
 
 // Installs the process's Xlib error handlers; displayName goes into messages.
 void InstallErrorHandlers(const std::string& displayName);

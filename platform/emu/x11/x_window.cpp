@@ -59,7 +59,7 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience) {
   ::Display* display = connection.display();
-  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask : 0);
+  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask : 0);
   ::Window id = MakeWindow(display, visual, connection.root(), area, true, events);
   NameWindow(display, id, identity);
   XMapRaised(display, id);
@@ -115,19 +115,22 @@ void XWindow::MarkGone() {
 // the saver still runs and closes on the input that reaches it.
 void XWindow::GrabInput(std::chrono::milliseconds patience) {
   auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    if (!keyboardGrabbed_) {
-      keyboardGrabbed_ =
-          XGrabKeyboard(display_, id_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    }
-    if (!pointerGrabbed_) {
-      pointerGrabbed_ =
-          XGrabPointer(display_, id_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                       GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-    }
-    if ((keyboardGrabbed_ && pointerGrabbed_) || std::chrono::steady_clock::now() >= deadline) return;
+  while (TryGrabs() != GrabSuccess && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kGrabRetry);
+}
+
+int XWindow::TryGrabs() {
+  int keyboard = GrabSuccess, pointer = GrabSuccess;
+  if (!keyboardGrabbed_) {
+    keyboard = XGrabKeyboard(display_, id_, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    keyboardGrabbed_ = keyboard == GrabSuccess;
   }
+  if (!pointerGrabbed_) {
+    pointer = XGrabPointer(display_, id_, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                           GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    pointerGrabbed_ = pointer == GrabSuccess;
+  }
+  return keyboard != GrabSuccess ? keyboard : pointer;
 }
 
 }  // namespace emu::x11

@@ -25,7 +25,8 @@ constexpr std::chrono::milliseconds kGrabPatience{1000};
 class XWindow {
  public:
   // Override-redirect at area of the screen (all of it for the saver); with
-  // grabPatience, the keyboard and pointer are grabbed and it stays on top.
+  // grabPatience, the keyboard and pointer are grabbed, it stays on top, and
+  // it hears of losing the focus.
   static std::unique_ptr<XWindow> CreateTopLevel(const Connection& connection, const VisualChoice& visual,
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience);
@@ -51,6 +52,10 @@ class XWindow {
 
   void ShowCursor(bool shown);
   void Raise() { XRaiseWindow(display_, id_); }
+  // One try for each grab not held: GrabSuccess once both are, else the
+  // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
+  int TryGrabs();
+  void ForgetGrabs() { keyboardGrabbed_ = pointerGrabbed_ = false; }  // they may have been lost
   void MarkGone();  // the server destroyed it (or its parent): nothing more is asked of it
   bool gone() const { return gone_; }
 

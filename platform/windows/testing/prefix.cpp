@@ -10,6 +10,27 @@ win::HMODULE LoadResourcesOf(const std::string& path) {
   return As<win::HMODULE>(::LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }
 
+std::string ResourceBytes(win::HMODULE module, int type, int id) {
+  const ::HMODULE from = As<::HMODULE>(module);
+  ::HRSRC found = ::FindResourceA(from, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
+  ::HGLOBAL loaded = found != nullptr ? ::LoadResource(from, found) : nullptr;
+  const void* bytes = loaded != nullptr ? ::LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return {};
+  return std::string(static_cast<const char*>(bytes), ::SizeofResource(from, found));
+}
+
+bool ManifestActivates(const std::string& path, int id) {
+  ACTCTXA request{};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = path.c_str();
+  request.lpResourceName = MAKEINTRESOURCEA(id);
+  ::HANDLE context = ::CreateActCtxA(&request);
+  if (context == INVALID_HANDLE_VALUE) return false;
+  ::ReleaseActCtx(context);
+  return true;
+}
+
 std::string ProgramFolder() {
   char path[MAX_PATH];
   const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -33,8 +33,16 @@ TEST_F(RenderTest, BadOptionsAreRefusedWithAReasonAndNoFile) {
       {{"--timer-messages", "4294967295"}, 2, "2^32 ms"},
       {{"--size", "64x48", "--size", "64x48"}, 2, "--size is given twice"},
       {{"--fps", "0", "--gif", gif}, 2, "--fps wants a whole number from 1 to 100"},
-      {{"--fps", "25"}, 2, "--fps is used only with --gif"},
+      {{"--fps", "25"}, 2, "--fps is used only with --gif or --video"},
       {{"--png", png, "--gif", png}, 2, "two outputs name the same file"},
+      {{"--gif", gif, "--video", Scratch("out.webm"), "--dump-state", Scratch("out.webm")},
+       2,
+       "two outputs name the same file"},
+      {{"--video", Scratch("out.avi")}, 2, "--video wants a file ending in .webm or .mp4, not '"},
+      {{"--video", Scratch("webm")}, 2, "--video wants a file ending in .webm or .mp4"},
+      {{"--video", Scratch("no-such-folder/out.webm")},
+       1,
+       "cannot write " + Scratch("no-such-folder/out.webm").string()},
       {{"--png", Scratch("no-such-folder/out.png")},
        1,
        "cannot write " + Scratch("no-such-folder/out.png").string()},
@@ -57,8 +65,9 @@ TEST_F(RenderTest, HelpNamesEveryOption) {
   RenderOutcome outcome = RunRenderer({"--help"}, home_.root());
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.err, "");
-  for (const char* option : {"--size", "--preview", "--start-tick", "--timer-period", "--timer-messages",
-                             "--seconds", "--png", "--gif", "--fps", "--dump-state", "--help"})
+  for (const char* option :
+       {"--size", "--preview", "--start-tick", "--timer-period", "--timer-messages", "--seconds", "--png",
+        "--gif", "--video", "--video-formats", "--fps", "--dump-state", "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

@@ -21,19 +21,41 @@ struct RenderOutcome {
   std::string err;
 };
 
-inline RenderOutcome RunRenderer(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+// The calling process's environment with these NAME=value words in place of its own.
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> words;
+  for (char** entry = environ; *entry; ++entry) {
+    std::string word = *entry;
+    bool replaced = false;
+    for (const std::string& change : changes)
+      replaced = replaced || word.substr(0, word.find('=') + 1) == change.substr(0, change.find('=') + 1);
+    if (!replaced) words.push_back(word);
+  }
+  words.insert(words.end(), changes.begin(), changes.end());
+  return words;
+}
+
+inline std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+inline RenderOutcome RunRenderer(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                                 const std::vector<std::string>& environmentChanges = {}) {
   std::vector<std::string> words{QUELLIX_RENDER};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = Pointers(words);
+  std::vector<std::string> environment = EnvironmentWith(environmentChanges);
+  std::vector<char*> envp = Pointers(environment);
   std::filesystem::path out = scratch / "renderer.out", err = scratch / "renderer.err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
   int status = 0;

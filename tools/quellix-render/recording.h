@@ -5,19 +5,18 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
-#include "tools/quellix-render/gif_output.h"
+#include "tools/quellix-render/animation_writer.h"
 
-class GifRecording {
+class Recording {
  public:
-  GifRecording(std::uint32_t fps, std::uint64_t runMs) : fps_(fps), frameCount_(runMs * fps / 1000) {}
+  Recording(std::uint32_t fps, std::uint64_t runMs, AnimationWriter& writer)
+      : fps_(fps), frameCount_(runMs * fps / 1000), writer_(writer) {}
 
-  bool Begin(std::FILE* file, int width, int height, std::string& error);
   // The frames due before elapsedMs; the picture is the one they show.
   bool WriteFramesBefore(std::uint64_t elapsedMs, std::string& error);
-  // The rest, at the end of the run; then the trailer.
+  // The rest, at the end of the run; then the writer's end.
   bool Finish(std::string& error);
 
  private:
@@ -26,5 +25,5 @@ class GifRecording {
   std::uint32_t fps_;
   std::uint64_t frameCount_;
   std::uint64_t next_ = 1;
-  GifWriter writer_;
+  AnimationWriter& writer_;
 };

@@ -1,0 +1,235 @@
+// quellix itself under a headless sway of the test's own, driven as a user
+// would: keys through wtype, the pointer through a virtual pointer of the
+// test's, what the outputs show through grim.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/components/password_store.h"
+#include "platform/components/prompt_view.h"
+#include "platform/emu/user/display_failure.h"
+#include "tests/unit/temp_home.h"
+#include "tests/wayland/headless_sway.h"
+#include "tests/wayland/input_inhibitor.h"
+#include "tests/wayland/screenshot.h"
+#include "tests/wayland/virtual_pointer.h"
+#include "tests/x11/saver_process.h"
+#include "tests/x11/xvfb.h"
+
+namespace waylandtest {
+namespace {
+
+using x11test::SaverProcess;
+using x11test::WaitUntil;
+
+constexpr int kWidth = 320, kHeight = 240;   // each output's
+constexpr int kStartX = 100, kStartY = 100;  // where the pointer rests when the saver starts
+
+class SaverOnWayland : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sway_ = std::make_unique<HeadlessSway>();
+    if (!sway_->started()) GTEST_SKIP() << sway_->why();
+    ASSERT_TRUE(sway_->PlugKeyboard());
+  }
+
+  // quellix on the sway (and on no X display), with the test's settings folder.
+  std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
+                                      std::vector<std::string> environment = {}) {
+    std::vector<std::string> client = sway_->ClientEnvironment();
+    environment.insert(environment.end(), client.begin(), client.end());
+    environment.push_back("QUELLIX_HOME=" + home_.home().string());
+    auto saver = std::make_unique<SaverProcess>("", arguments, environment);
+    EXPECT_TRUE(saver->started());
+    return saver;
+  }
+  // The saver covers the output (nothing of sway's background shows) and has drawn.
+  bool Covered(const std::string& output = "") {
+    return WaitUntil([&] {
+      Screenshot shot(*sway_, output);
+      return shot.width() > 0 && shot.BackgroundPixels() < shot.width() * shot.height() / 100 &&
+             shot.DrawnPixels() > shot.width() * shot.height() / 50;
+    });
+  }
+  // New colours shown twice more: the saver's loop has gone round well past
+  // every event sent before.
+  bool KeepsAnimating(const std::string& output = "") {
+    for (int round = 0; round < 2; ++round) {
+      Screenshot before(*sway_, output);
+      if (!WaitUntil([&] { return Recoloured(before, Screenshot(*sway_, output)) > 0; })) return false;
+    }
+    return true;
+  }
+  bool Keys(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {"wtype"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunClient(*sway_, command) == 0;
+  }
+  std::unique_ptr<SaverProcess> StartCovering() {
+    auto saver = Start({"/s"});
+    EXPECT_TRUE(Covered()) << saver->errors();
+    return saver;
+  }
+
+  TempHome home_;
+  std::unique_ptr<HeadlessSway> sway_;
+};
+
+TEST_F(SaverOnWayland, CoversTheOutputWithColoursThatMoveAndAKeyEndsIt) {
+  auto saver = StartCovering();
+  Screenshot first(*sway_);
+  EXPECT_EQ(first.width(), kWidth);
+  EXPECT_TRUE(WaitUntil([&] { return Recoloured(first, Screenshot(*sway_)) > 100; }))
+      << "the palette animation shows on the same pixels";
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+TEST_F(SaverOnWayland, APointerMovementOfFivePixelsEndsItOneOfFourDoesNot) {
+  VirtualPointer pointer(*sway_, kWidth, kHeight);
+  ASSERT_TRUE(pointer.ready());
+  pointer.MoveTo(kStartX, kStartY);
+  auto saver = StartCovering();
+  pointer.MoveTo(kStartX + 3, kStartY + 1);
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_TRUE(saver->Running()) << "4 pixels away";
+  pointer.MoveTo(kStartX + 3, kStartY + 2);
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+TEST_F(SaverOnWayland, ASecondFullScreenStartEndsAtOnceAndLeavesTheFirst) {
+  auto first = StartCovering();
+  auto second = Start({"/s"});
+  EXPECT_EQ(second->WaitForExit(), 0) << second->errors();
+  EXPECT_TRUE(first->Running());
+  EXPECT_TRUE(KeepsAnimating());
+}
+
+// (This sway cannot take a headless output away again.)
+TEST_F(SaverOnWayland, EveryOutputIsCoveredAlsoOneAddedWhileItRuns) {
+  ASSERT_TRUE(sway_->Message({"create_output"}));
+  auto saver = StartCovering();
+  EXPECT_TRUE(Covered("HEADLESS-1"));
+  EXPECT_TRUE(Covered("HEADLESS-2"));
+  ASSERT_TRUE(sway_->Message({"create_output"}));
+  EXPECT_TRUE(Covered("HEADLESS-3")) << saver->errors();
+  EXPECT_TRUE(KeepsAnimating("HEADLESS-3"));
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+// What the saver does on compositors that lack the layer shell, or whose
+// input inhibitor another program holds: it covers the outputs all the same
+// and says what that means.
+TEST_F(SaverOnWayland, WithoutTheLayerShellAFullScreenWindowCoversTheOutput) {
+  auto saver = Start({"/s"}, {"QUELLIX_WAYLAND_IGNORE=zwlr_layer_shell_v1,zwlr_input_inhibit_manager_v1"});
+  EXPECT_TRUE(Covered()) << saver->errors();
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_NE(saver->errors().find("input may reach other windows"), std::string::npos) << saver->errors();
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+TEST_F(SaverOnWayland, AnInputInhibitorHeldByAnotherProgramLeavesTheSaverWithoutIt) {
+  InputInhibitor locker(*sway_);
+  ASSERT_TRUE(locker.held());
+  auto saver = StartCovering();
+  EXPECT_TRUE(KeepsAnimating());
+  EXPECT_TRUE(saver->Running());
+  EXPECT_NE(saver->errors().find("another program holds the compositor's input inhibitor"), std::string::npos)
+      << saver->errors();
+}
+
+TEST_F(SaverOnWayland, TheCompositorQuittingEndsTheRunWithTheDisplayFailureCode) {
+  auto saver = StartCovering();
+  ASSERT_TRUE(sway_->Quit());
+  EXPECT_EQ(saver->WaitForExit(), emu::kDisplayFailureExit);
+  EXPECT_NE(saver->errors().find("lost the connection to the Wayland compositor"), std::string::npos)
+      << saver->errors();
+}
+
+TEST_F(SaverOnWayland, APreviewIsRefusedAsForAWindowThatDoesNotExist) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"/p", "1234"}, {"-window-id", "0x4d2"}}) {
+    auto saver = Start(arguments);
+    EXPECT_EQ(saver->WaitForExit(), 255) << arguments[0];
+    EXPECT_NE(saver->errors().find("cannot show itself inside another program's window"), std::string::npos)
+        << saver->errors();
+  }
+}
+
+// WAYLAND_DISPLAY chooses Wayland over DISPLAY; --x11 and QUELLIX_DISPLAY=x11 the X display.
+TEST_F(SaverOnWayland, TheDisplayIsChosenByTheEnvironmentAndTheCommandLine) {
+  auto wayland = Start({"/s"}, {"DISPLAY=:987"});
+  EXPECT_TRUE(Covered()) << wayland->errors();
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(wayland->WaitForExit(), 0) << wayland->errors();
+  struct Case {
+    std::vector<std::string> arguments, environment;
+  } askingForX11[] = {{{"--x11", "/s"}, {}}, {{"/s"}, {"QUELLIX_DISPLAY=x11"}}};
+  for (const Case& c : askingForX11) {
+    auto saver = Start(c.arguments, c.environment);
+    EXPECT_EQ(saver->WaitForExit(), 255);
+    EXPECT_NE(saver->errors().find("no display available"), std::string::npos) << saver->errors();
+  }
+}
+
+TEST_F(SaverOnWayland, TheSettingsDialogRunsOnWaylandAndEscapeCancelsIt) {
+  auto dialog = Start({"/c"}, {"NO_AT_BRIDGE=1", "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS});
+  std::string tree = sway_->runtimeDir() + "/tree.json";
+  ASSERT_TRUE(WaitUntil([&] {
+    if (RunClient(*sway_, {"swaymsg", "-r", "-t", "get_tree"}, tree) != 0) return false;
+    std::ifstream file(tree);
+    std::string text(std::istreambuf_iterator<char>(file), {});
+    return text.find("\"app_id\": \"quellix\"") != std::string::npos &&
+           text.find("\"focused\": true") != std::string::npos;
+  })) << dialog->errors();
+  WaitUntil([&] { return Keys({"-k", "Escape"}) && !dialog->Running(); });
+  EXPECT_EQ(dialog->WaitForExit(), 0) << dialog->errors();
+}
+
+// The prompt's title bar, in the middle of the screen, is dark blue.
+class PasswordOnWayland : public SaverOnWayland {
+ protected:
+  bool PromptShown() {
+    Screenshot shot(*sway_);
+    if (shot.width() == 0) return false;
+    gdi::Rgb title = shot.Color((kWidth - components::kPromptWidth) / 2 + 100,
+                                (kHeight - components::kPromptHeight) / 2 + 12);
+    return title.r == 0 && title.g == 0 && title.b == 128;
+  }
+  // Presses a key until the prompt shows (a key within 200 ms of the last
+  // prompt brings none), then clears whatever reached its field.
+  bool BringPrompt() {
+    bool shown = WaitUntil([&] { return PromptShown() || (Keys({"-k", "q"}) && false); });
+    std::vector<std::string> backspaces;
+    for (int i = 0; i < 20; ++i) backspaces.insert(backspaces.end(), {"-k", "BackSpace"});
+    Keys(backspaces);
+    return shown;
+  }
+};
+
+TEST_F(PasswordOnWayland, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
+  components::SecretText password;
+  password.Assign("pw");
+  ASSERT_TRUE(components::StorePassword(password));
+  EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
+
+  auto saver = StartCovering();
+  ASSERT_TRUE(BringPrompt());
+  ASSERT_TRUE(Keys({"wrong", "-k", "Return"}));
+  ASSERT_TRUE(WaitUntil([&] { return !PromptShown(); }));
+  EXPECT_TRUE(saver->Running());
+
+  ASSERT_TRUE(BringPrompt());
+  ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+}  // namespace
+}  // namespace waylandtest

@@ -1,0 +1,145 @@
+// GoogleTest comes before Xlib, whose macros (None, Bool) clash with its
+// names; GLib's TRUE and FALSE come after the platform's.
+// clang-format off
+#include "tests/x11/password_session.h"
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <chrono>
+#include "platform/components/prompt_view.h"
+#include "platform/components/password_store.h"
+#include "platform/emu/x11/foreign_window.h"
+#include "platform/emu/x11/x_errors.h"
+#include "tests/x11/screen_image.h"
+#include <glib.h>
+// clang-format on
+
+namespace x11test {
+
+void PasswordSession::SetUp() {
+  server_ = std::make_unique<Xvfb>(kWidth, kHeight, 24);
+  ASSERT_FALSE(server_->name().empty());
+  // The program's windows may vanish while the test looks them up: trapped, as in the program.
+  emu::x11::InstallErrorHandlers(server_->name());
+  other_ = server_->Connect();
+  ASSERT_NE(other_, nullptr);
+}
+
+void PasswordSession::TearDown() {
+  if (other_ != nullptr) XCloseDisplay(other_);
+  server_.reset();
+}
+
+// GTK's own caches are not leaks of ours.
+std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::string>& arguments, uid_t user) {
+  auto program = std::make_unique<SaverProcess>(
+      server_->name(), arguments,
+      std::vector<std::string>{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
+                               "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS},
+      user);
+  EXPECT_TRUE(program->started());
+  return program;
+}
+
+void PasswordSession::LockWith(const char* password) {
+  components::SecretText secret;
+  secret.Assign(password);
+  ASSERT_TRUE(components::StorePassword(secret));
+  auto switched = Start({"--use-password", "on"});
+  ASSERT_EQ(switched->WaitForExit(), 0) << switched->errors();
+}
+
+void PasswordSession::Press(KeySym symbol) {
+  bool shifted = false;
+  KeyCode code = KeyFor(symbol, &shifted);
+  KeyCode shift = XKeysymToKeycode(other_, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(other_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(other_, code, True, CurrentTime);
+  XTestFakeKeyEvent(other_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(other_, shift, False, CurrentTime);
+  XSync(other_, False);
+}
+
+KeyCode PasswordSession::KeyFor(KeySym symbol, bool* shifted) {
+  KeyCode code = XKeysymToKeycode(other_, symbol);
+  if (code == 0) code = SpareKey(symbol);
+  *shifted = XkbKeycodeToKeysym(other_, code, 0, 0) != symbol;
+  return code;
+}
+
+// A key with no symbols gets this one (and its capital on the second level).
+KeyCode PasswordSession::SpareKey(KeySym symbol) {
+  int first = 0, last = 0, perKey = 0;
+  XDisplayKeycodes(other_, &first, &last);
+  KeySym* map = XGetKeyboardMapping(other_, KeyCode(first), last - first + 1, &perKey);
+  KeyCode spare = 0;
+  for (int code = last; code >= first && spare == 0; --code) {
+    bool empty = true;
+    for (int i = 0; i < perKey; ++i) empty = empty && map[(code - first) * perKey + i] == NoSymbol;
+    if (empty) spare = KeyCode(code);
+  }
+  XFree(map);
+  KeySym lower = 0, upper = 0;
+  XConvertCase(symbol, &lower, &upper);
+  KeySym both[2] = {lower, upper};
+  XChangeKeyboardMapping(other_, spare, 2, both, 1);
+  XSync(other_, False);
+  return spare;
+}
+
+void PasswordSession::Type(const std::string& text) {
+  for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c)) {
+    gunichar character = g_utf8_get_char(c);
+    Press(character < 0x100 ? KeySym(character) : KeySym(0x1000000 + character));
+  }
+}
+
+bool PasswordSession::PromptShown() {
+  ScreenImage screen(other_, DefaultRootWindow(other_), kWidth, kHeight);
+  gdi::Rgb title = screen.Color((kWidth - components::kPromptWidth) / 2 + 100,
+                                (kHeight - components::kPromptHeight) / 2 + 12);
+  return title.r == 0 && title.g == 0 && title.b == 128;
+}
+
+// The saver may not hold the keyboard yet, and a key within 200 ms of the
+// last prompt brings none.
+bool PasswordSession::BringPrompt() {
+  auto next = std::chrono::steady_clock::now();
+  bool shown = WaitUntil([&] {
+    if (PromptShown()) return true;
+    if (std::chrono::steady_clock::now() >= next) {
+      Press(XK_q);
+      next = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+    }
+    return false;
+  });
+  for (int i = 0; i < 20; ++i) Press(XK_BackSpace);
+  return shown;
+}
+
+bool PasswordSession::GrabsHeldElsewhere() {
+  ::Window root = DefaultRootWindow(other_);
+  int keyboard = XGrabKeyboard(other_, root, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (keyboard == GrabSuccess) XUngrabKeyboard(other_, CurrentTime);
+  int pointer = XGrabPointer(other_, root, True, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(other_, CurrentTime);
+  XSync(other_, False);
+  return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
+}
+
+::Window PasswordSession::CoveringSaverWindow() {
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(other_, DefaultRootWindow(other_), &rootReturn, &parent, &children, &count)) return 0;
+  ::Window top = count > 0 ? children[count - 1] : 0;
+  if (children != nullptr) XFree(children);
+  XWindowAttributes attributes{};
+  bool covers = top != 0 && XGetWindowAttributes(other_, top, &attributes) &&
+                attributes.map_state == IsViewable && attributes.x == 0 && attributes.y == 0 &&
+                attributes.width == kWidth && attributes.height == kHeight;
+  return covers && emu::x11::WindowHasIdentity(other_, top, "WindowsScreenSaverClass", "Screen Saver") ? top
+                                                                                                       : 0;
+}
+
+}  // namespace x11test
