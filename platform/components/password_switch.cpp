@@ -1,7 +1,9 @@
 #include "platform/components/password_switch.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/components/password_store.h"
 #include "platform/emu/kernel/private_files.h"
@@ -12,11 +14,11 @@ namespace components {
 namespace {
 
 constexpr const char* kOption = "--use-password";
-constexpr int kNotChanged = 4;
 
-int Usage() {
-  std::fprintf(stderr, "usage: quellix %s on|off\n", kOption);
-  return 2;
+// A refused command line, answered as every other of the program's.
+int Refuse(const std::string& problem) {
+  std::fprintf(stderr, "quellix: %s; see quellix --help\n", problem.c_str());
+  return -1;
 }
 
 // A switch that another user may change is read as on whatever it says, so
@@ -27,7 +29,7 @@ int Set(bool on) {
     std::fprintf(stderr,
                  "quellix: the password switch is not changed: %s (make it yours alone: chmod go-w)\n",
                  distrust.c_str());
-    return kNotChanged;
+    return kSwitchNotChanged;
   }
   // On without a password, an empty entry would end the saver.
   if (on && !PasswordIsSet()) {
@@ -35,11 +37,12 @@ int Set(bool on) {
         "quellix: no screen-saver password is set, so the switch stays as it was: set one with `quellix /a`, "
         "then run `quellix --use-password on` again\n",
         stderr);
-    return kNotChanged;
+    return kSwitchNotChanged;
   }
   if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
-    std::fprintf(stderr, "quellix: cannot write %s\n", emu::RegistryFilePath().c_str());
-    return kNotChanged;
+    std::fprintf(stderr, "quellix: cannot write %s: %s\n", emu::RegistryFilePath().c_str(),
+                 std::strerror(errno));
+    return kSwitchNotChanged;
   }
   return 0;
 }
@@ -48,9 +51,11 @@ int Set(bool on) {
 
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv) {
   if (argc < 2 || std::strcmp(argv[1], kOption) != 0) return std::nullopt;
-  if (argc != 3) return Usage();
+  if (argc > 3) return Refuse(std::string("unexpected argument '") + argv[3] + "'");
+  if (argc != 3) return Refuse(std::string(kOption) + " needs on or off");
   bool on = std::strcmp(argv[2], "on") == 0;
-  if (!on && std::strcmp(argv[2], "off") != 0) return Usage();
+  if (!on && std::strcmp(argv[2], "off") != 0)
+    return Refuse(std::string(kOption) + " takes on or off, not '" + argv[2] + "'");
   return Set(on);
 }
 

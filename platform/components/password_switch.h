@@ -7,10 +7,12 @@
 
 namespace components {
 
-// The exit code when the arguments are this switch (0 when it was set, 2 for
-// a bad value, 4 when it could not be changed: no password is set for "on",
-// the folder is not the user's alone, or the file cannot be written); none
-// for any other command line.
+// The exit code when it could not be changed: no password is set for "on",
+// the folder is not the user's alone, or the file cannot be written.
+constexpr int kSwitchNotChanged = 4;
+
+// The exit code when the arguments are this switch (0 when it was set, -1 for
+// a bad value, kSwitchNotChanged); none for any other command line.
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv);
 
 }  // namespace components

@@ -1,4 +1,6 @@
-// The quellix program as a user starts it: its exit code and what it says.
+// The quellix program as a user starts it without a display: its exit code
+// and what it says. (With a display: tests/x11/.)
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/temp_home.h"
+
 extern char** environ;
 
 namespace {
 
 struct Outcome {
-  int exitCode = -1;
+  int exitCode = -1;  // -1000 - the signal that ended it
   std::string errors;
 };
 
@@ -27,6 +31,7 @@ Outcome RunQuellix(std::vector<std::string> arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -37,33 +42,95 @@ Outcome RunQuellix(std::vector<std::string> arguments) {
     outcome.errors.append(buffer, std::size_t(n));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-    outcome.exitCode = WEXITSTATUS(status);
+  if (spawned == 0 && waitpid(child, &status, 0) == child)
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
   return outcome;
 }
 
-}  // namespace
+class QuellixProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("DISPLAY");  // also where the tests run on a desktop
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  TempHome home_;
+};
 
-TEST(QuellixProgram, WithoutADisplayTheModesThatShowAWindowSaySoAndFail) {
-  unsetenv("DISPLAY");  // also where the tests run on a desktop
-  unsetenv("WAYLAND_DISPLAY");
-  const std::vector<std::vector<std::string>> commands = {{},          {"/s"}, {"-S"}, {"/p", "20480"},
-                                                          {"/l20480"}, {"/c"}};
-  for (const auto& command : commands) {
-    SCOPED_TRACE(command.empty() ? "(no arguments)" : command[0]);
-    Outcome outcome = RunQuellix(command);
-    EXPECT_NE(outcome.exitCode, 0);
-    EXPECT_EQ(outcome.errors, "quellix: no display available\n");
+struct CommandLine {
+  std::vector<std::string> arguments;
+  int exitCode;
+  std::string says;  // empty: nothing; else a part of the only line on standard error
+};
+
+std::string Shown(const std::vector<std::string>& arguments) {
+  std::string shown = "quellix";
+  for (const std::string& argument : arguments) shown += " " + argument;
+  return shown;
+}
+
+void Check(const CommandLine& c) {
+  SCOPED_TRACE(Shown(c.arguments));
+  Outcome outcome = RunQuellix(c.arguments);
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  if (c.says.empty()) {
+    EXPECT_EQ(outcome.errors, "");
+    return;
+  }
+  EXPECT_EQ(outcome.errors.rfind("quellix: ", 0), 0u) << outcome.errors;
+  EXPECT_NE(outcome.errors.find(c.says), std::string::npos) << outcome.errors;
+  EXPECT_EQ(outcome.errors.find('\n'), outcome.errors.size() - 1) << "one line: " << outcome.errors;
+}
+
+constexpr const char* kSeeHelp = "; see quellix --help";
+
+TEST_F(QuellixProgram, ARefusedCommandLineSaysWhatWasWrongInOneLine) {
+  const CommandLine cases[] = {
+      {{"/x"}, 255, "unknown mode or option '/x'"},
+      {{"/?"}, 255, "unknown mode or option '/?'"},
+      {{"--quiet"}, 255, "unknown mode or option '--quiet'"},
+      {{"--use-pasword", "on"}, 255, "unknown mode or option '--use-pasword'"},
+      {{"-root2"}, 255, "unknown mode or option '-root2'"},
+      {{"/p"}, 255, "/p needs the decimal id of a window"},
+      {{"/p", "abc"}, 255, "/p needs the decimal id of a window, not 'abc'"},
+      {{"-L0"}, 255, "/L needs the decimal id of a window, not '0'"},
+      {{"-window-id"}, 255, "-window-id needs a window id"},
+      {{"--window-id", "junk"}, 255, "not a window id: 'junk'"},
+      {{"-root", "-window-id", "5", "--window-id", "6"}, 255, "--window-id is given twice"},
+      {{"-root", "/s"}, 255, "unexpected argument '/s'"},
+      {{"--use-password"}, 255, "--use-password needs on or off"},
+      {{"--use-password", "maybe"}, 255, "--use-password takes on or off, not 'maybe'"},
+      {{"--use-password", "on", "off"}, 255, "unexpected argument 'off'"},
+  };
+  for (const CommandLine& c : cases) {
+    Check(c);
+    EXPECT_NE(RunQuellix(c.arguments).errors.find(kSeeHelp), std::string::npos) << Shown(c.arguments);
   }
 }
 
-TEST(QuellixProgram, TheOtherModesRunAndAnswerWithTheirExitCode) {
-  unsetenv("DISPLAY");  // the change-password dialog would show on a desktop
-  unsetenv("WAYLAND_DISPLAY");
-  Outcome changePassword = RunQuellix({"/a"});
-  EXPECT_EQ(changePassword.exitCode, 0);
-  EXPECT_EQ(changePassword.errors, "quellix: no display available\n");
-  Outcome unknown = RunQuellix({"/x"});
-  EXPECT_EQ(unknown.exitCode, 255);
-  EXPECT_EQ(unknown.errors, "");
+TEST_F(QuellixProgram, EveryOtherCommandLineEndsWithTheTablesCode) {
+  const CommandLine cases[] = {
+      {{"--help"}, 0, ""},
+      {{"--version"}, 0, ""},
+      {{"--use-password", "on"}, 4, "no screen-saver password is set"},
+      {{"--use-password", "off"}, 0, ""},
+      {{"/a"}, 0, "no display available"},  // the change-password dialog's own answer
+      {{}, 255, "no display available"},
+      {{"/c"}, 255, "no display available"},
+      {{"/s"}, 255, "no display available"},
+      {{"-S"}, 255, "no display available"},
+      {{"/p", "20480"}, 255, "no display available"},
+      {{"/l20480"}, 255, "no display available"},
+      {{"-root"}, 255, "no display available"},
+      {{"--verbose", "/s"}, 255, "no display available"},
+  };
+  for (const CommandLine& c : cases) Check(c);
 }
+
+TEST_F(QuellixProgram, APasswordSwitchThatCannotBeWrittenSaysWhyAndEndsWithFour) {
+  TempHome::Write(home_.root() / "a-file", "not a folder\n");
+  setenv("QUELLIX_HOME", (home_.root() / "a-file" / "home").c_str(), 1);  // home_ puts it back
+  Check({{"--use-password", "off"}, 4, "cannot write " + (home_.root() / "a-file" / "home").string()});
+  EXPECT_NE(RunQuellix({"--use-password", "off"}).errors.find("Not a directory"), std::string::npos);
+}
+
+}  // namespace

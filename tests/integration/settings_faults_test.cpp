@@ -292,18 +292,66 @@ class SettingsFaults : public testing::TestWithParam<FaultCase> {
   std::filesystem::path blocker;
 };
 
+// What OK says on standard error when it cannot save: the reason, as the system gives it.
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string Reason(const FaultCase& fault) {
+  if (fault.home == Home::underAFile || fault.home == Home::isAFile) return "Not a directory";
+  if (fault.limit == Limit::readOnly) return "Permission denied";
+  return fault.limit == Limit::fullDisk ? "File too large" : "";
+}
+
+// A child's standard error, read once it has ended; a pipe, which no
+// file-size limit cuts short.
+class ErrorsOfChild {
+ public:
+  ErrorsOfChild() {
+    if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+  }
+  void InChild() const {
+    dup2(ends_[1], STDERR_FILENO);
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  std::string AfterChild() {
+    close(ends_[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(ends_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    close(ends_[0]);
+    return text;
+  }
+
+ private:
+  int ends_[2];
+};
+
 TEST_P(SettingsFaults, SaverAndDialogGoOnAndOkLosesNothing) {
   const FaultCase& fault = GetParam();
   const std::filesystem::path folder = PlaceHome(fault);
   const std::filesystem::path profile = folder / "control.ini";
   if (!fault.file.empty()) TempHome::Write(profile, fault.file);
   const std::string blockerBefore = blocker.empty() ? "" : TempHome::Read(blocker);
-
+  ErrorsOfChild said;
   auto limit = [&] {
+    said.InChild();
     if (fault.limit == Limit::readOnly) LoseWriteAccess(folder, home.root());
     if (fault.limit == Limit::fullDisk) FillTheDisk();
   };
   EXPECT_EQ(InChild(limit, RunSaverThenDialogWithOk), Expected(fault.read));
+  const std::string errors = said.AfterChild();
+  if (Reason(fault).empty()) {
+    EXPECT_EQ(errors, "");
+  } else {
+    EXPECT_NE(errors.find(": cannot save " + profile.string() + ": " + Reason(fault) + "\n"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(Occurrences(errors, ": cannot save "), 1) << "once for all the settings: " << errors;
+  }
 
   const bool writable =
       (fault.home == Home::normal || fault.home == Home::missing) && fault.limit == Limit::none;

@@ -44,7 +44,7 @@ TEST_F(PasswordSwitch, ABadValueChangesNothing) {
                                        {"--use-password", "yes"},
                                        {"--use-password", "ON"},
                                        {"--use-password", "on", "off"}})
-    EXPECT_EQ(Switch(bad), 2);
+    EXPECT_EQ(Switch(bad), -1);
   EXPECT_EQ(UsePassword(), std::nullopt);
 }
 

@@ -33,8 +33,9 @@ TEST_F(ForeignWindowTest, TheChildHasTheParentsSizeAndEndsWithIt) {
   ASSERT_TRUE(size);
   EXPECT_EQ(size->right, 150);
   EXPECT_EQ(size->bottom, 100);
-  auto child = XWindow::CreateChild(*connection, visual, host, *size, kPreview);
-  ASSERT_TRUE(child);
+  std::string why;
+  auto child = XWindow::CreateChild(*connection, visual, host, *size, kPreview, &why);
+  ASSERT_TRUE(child) << why;
   XSync(display(), False);
 
   ::Window rootReturn = 0, parent = 0, *children = nullptr;
@@ -73,14 +74,31 @@ TEST_F(ForeignWindowTest, AnIdThatNamesNoWindowIsRefused) {
   XSync(other, False);
   for (::Window id : {::Window{0}, ::Window{pixmap}, gone, ::Window{0x7FFFFFFF}}) {
     EXPECT_FALSE(ForeignClientRect(display(), id)) << std::hex << id;
-    EXPECT_FALSE(XWindow::CreateChild(*connection, visual, id, {0, 0, 10, 10}, kPreview)) << std::hex << id;
+    std::string why;
+    EXPECT_FALSE(XWindow::CreateChild(*connection, visual, id, {0, 0, 10, 10}, kPreview, &why))
+        << std::hex << id;
+    EXPECT_EQ(why, "no such window");
   }
   CheckErrors(display());  // all of it was expected
 }
 
+TEST_F(ForeignWindowTest, AWindowThatCannotShowAnythingIsRefusedWithTheReason) {
+  XSetWindowAttributes none{};
+  ::Window inputOnly =
+      XCreateWindow(other, DefaultRootWindow(other), 0, 0, 50, 50, 0, 0, InputOnly, CopyFromParent, 0, &none);
+  XMapWindow(other, inputOnly);
+  XSync(other, False);
+  std::string why;
+  EXPECT_FALSE(XWindow::CreateChild(*connection, visual, inputOnly, {0, 0, 50, 50}, kPreview, &why));
+  EXPECT_NE(why.find("input-only"), std::string::npos) << why;
+  CheckErrors(display());
+}
+
 TEST_F(ForeignWindowTest, AChildOfTheRootStaysOutOfWindowManagersHands) {
-  auto child = XWindow::CreateChild(*connection, visual, connection->root(), {0, 0, 320, 240}, kPreview);
-  ASSERT_TRUE(child);
+  std::string why;
+  auto child =
+      XWindow::CreateChild(*connection, visual, connection->root(), {0, 0, 320, 240}, kPreview, &why);
+  ASSERT_TRUE(child) << why;
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(other, child->id(), &attributes));
   EXPECT_TRUE(attributes.override_redirect);

@@ -93,7 +93,10 @@ class GlPresenterTest : public x11test::ScreenTest, public ::testing::WithParamI
                                preview ? height : kScreenHeight, 0, 0, 0);
     XMapWindow(other, host);
     XSync(other, False);
-    return XWindow::CreateChild(*connection, visual, host, place.area, identity);
+    std::string why;
+    auto child = XWindow::CreateChild(*connection, visual, host, place.area, identity, &why);
+    EXPECT_TRUE(child) << why;
+    return child;
   }
   // The part of the surface the window shows.
   int AreaWidth(const gdi::Surface& surface) const {

@@ -37,7 +37,7 @@ std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::stri
       server_->name(), arguments,
       std::vector<std::string>{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
                                "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS},
-      user);
+      "", user);
   EXPECT_TRUE(program->started());
   return program;
 }

@@ -18,9 +18,11 @@ extern char** environ;
 namespace x11test {
 
 SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment, uid_t user) {
+                           const std::vector<std::string>& environment, const std::string& profile,
+                           uid_t user) {
   home_ = MakeTempFolder("x11");
   if (home_.empty()) return;
+  if (!profile.empty()) std::ofstream(home_ + "/control.ini") << profile;
   outputFile_ = home_ + "/stdout";
   errorFile_ = home_ + "/stderr";
   // The first of two entries with one name is the one a program reads.

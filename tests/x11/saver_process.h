@@ -14,9 +14,11 @@ namespace x11test {
 class SaverProcess {
  public:
   // environment: extra NAME=VALUE entries, which win over its own (a
-  // QUELLIX_HOME there names the settings folder). user: as StartChild's.
+  // QUELLIX_HOME there names the settings folder). profile: the text of
+  // control.ini in its own settings folder. user: as StartChild's.
   SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment = {}, uid_t user = uid_t(-1));
+               const std::vector<std::string>& environment = {}, const std::string& profile = "",
+               uid_t user = uid_t(-1));
   ~SaverProcess();  // kills it if it still runs
   SaverProcess(const SaverProcess&) = delete;
   SaverProcess& operator=(const SaverProcess&) = delete;

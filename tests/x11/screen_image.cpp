@@ -16,14 +16,14 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-ScreenImage::ScreenImage(::Display* display, ::Window window, int width, int height) {
+ScreenImage::ScreenImage(::Display* display, ::Window window, int width, int height, Colormap through) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return;
   visual_ = attributes.visual;
   image_ = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
   if (image_ == nullptr || visual_->c_class != PseudoColor) return;
   for (int i = 0; i < 256; ++i) colormap_[i].pixel = static_cast<unsigned long>(i);
-  XQueryColors(display, attributes.colormap, colormap_, 256);
+  XQueryColors(display, through != None ? through : attributes.colormap, colormap_, 256);
 }
 
 ScreenImage::~ScreenImage() {

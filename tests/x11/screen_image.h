@@ -1,5 +1,5 @@
 // What a window shows, read back from the server, as 8-bit colour channels:
-// through the visual's masks, or on a PseudoColor visual through its colormap.
+// through the visual's masks, or on a PseudoColor visual through a colormap.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -10,7 +10,8 @@ namespace x11test {
 
 class ScreenImage {
  public:
-  ScreenImage(::Display* display, ::Window window, int width, int height);
+  // through: the colormap to read an indexed screen's pixels by (None: the window's own).
+  ScreenImage(::Display* display, ::Window window, int width, int height, Colormap through = None);
   ~ScreenImage();
   ScreenImage(const ScreenImage&) = delete;
   ScreenImage& operator=(const ScreenImage&) = delete;

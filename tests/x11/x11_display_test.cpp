@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <vector>
+#include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/testing.h"
 #include "platform/emu/user/window_table.h"
 #include "tests/x11/screen_fixture.h"
@@ -199,10 +200,24 @@ TEST_F(X11DisplayTest, APreviewLivesInAForeignWindowAndEndsWithIt) {
 }
 
 TEST_F(X11DisplayTest, SigtermDestroysTheWindowSoThatTheRunEndsCleanly) {
+  HandleTerminationSignals();
   win::HWND window = MakeSaverWindow();
   ASSERT_EQ(raise(SIGTERM), 0);
   EXPECT_TRUE(WaitForMessage(win::WM_DESTROY, window));
   EXPECT_FALSE(win::IsWindow(window));
+}
+
+TEST_F(X11DisplayTest, SigusrOneErasesTheWindowsAgain) {
+  HandleRenewalSignal();
+  MakeSaverWindow();
+  XSync(display->xDisplay(), False);
+  PumpMessages();
+  ASSERT_EQ(Count(win::WM_ERASEBKGND), 1);
+  ASSERT_EQ(raise(SIGUSR1), 0);
+  EXPECT_TRUE(x11test::WaitUntil([&] {
+    PumpMessages();
+    return Count(win::WM_ERASEBKGND) == 2;
+  }));
 }
 
 // What runs elsewhere is told by the selection that a saver owns (checked in

@@ -1,6 +1,8 @@
 #include "tools/quellix-render/render.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ class RenderJob {
   bool BeforeTimer(std::uint32_t elapsedMs);
   bool AfterTimer(std::uint32_t handled);
   bool WriteLastPicture();
+  bool WriteFailed(const StagedFile& file, const std::string& path);
   bool Commit(StagedFile& file);
   int Fail(const std::string& message);
 
@@ -87,12 +90,17 @@ bool RenderJob::AfterTimer(std::uint32_t handled) {
 bool RenderJob::WriteLastPicture() {
   for (Recording& recording : recordings_)
     if (!recording.Finish(error_)) return false;
-  if (png_.IsOpen() && !WriteIndexedPng(png_.Stream(), ScreenPicture(), error_)) return false;
-  if (state_.IsOpen() && std::fputs(SaverStateJson().c_str(), state_.Stream()) == EOF) {
-    error_ = "cannot write " + options_.stateFile;
-    return false;
-  }
+  if (png_.IsOpen() && !WriteIndexedPng(png_.Stream(), ScreenPicture(), error_))
+    return WriteFailed(png_, options_.pngFile);
+  if (state_.IsOpen() && std::fputs(SaverStateJson().c_str(), state_.Stream()) == EOF)
+    return WriteFailed(state_, options_.stateFile);
   return true;
+}
+
+// The system's reason, when it was the file that refused the bytes.
+bool RenderJob::WriteFailed(const StagedFile& file, const std::string& path) {
+  if (std::ferror(file.Stream())) error_ = "cannot write " + path + ": " + std::strerror(errno);
+  return false;
 }
 
 bool RenderJob::Commit(StagedFile& file) { return !file.IsOpen() || file.Commit(error_); }

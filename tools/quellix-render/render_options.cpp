@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -9,9 +10,8 @@
 #include "tools/quellix-render/video_formats.h"
 
 const char kRenderUsage[] =
-    "usage: quellix-render [options]\n"
-    "Runs the saver headless on a virtual clock, with the settings of $QUELLIX_HOME\n"
-    "(read only), and writes pictures and its state.\n"
+    "usage: quellix-render [options] --png FILE | --gif FILE | --video FILE | --dump-state FILE ...\n"
+    "Runs the saver headless on a virtual clock and writes pictures and its state.\n"
     "\n"
     "  --size WxH            the screen, 31x31 to 8192x8192 (default 640x480)\n"
     "  --preview             run as a preview (\"/p\") in a parent window of that size;\n"
@@ -32,11 +32,18 @@ const char kRenderUsage[] =
     "  --fps F               frames per virtual second of the GIF and the video,\n"
     "                        1 to 100 (default 25)\n"
     "  --dump-state FILE     the state as JSON, right after the last timer message\n"
+    "  --settings DIR        read the saver's settings from DIR/control.ini and\n"
+    "                        nothing else; default: the user's own, as the saver\n"
+    "                        reads them ($QUELLIX_HOME, else $XDG_CONFIG_HOME/quellix,\n"
+    "                        else ~/.config/quellix). Settings are never written.\n"
     "  --help                this text\n"
     "\n"
-    "Options take their value as the next argument or after '='. Files appear only\n"
-    "when complete. A progress bar shows on a terminal for long runs.\n"
-    "Exit codes: 0 done; 1 the run or an output failed; 2 bad options.\n";
+    "Options take their value as the next argument or after '='. The same options\n"
+    "and settings give the same bytes. A file appears only when complete, replacing\n"
+    "the old one (the target of a symbolic link); a device, a FIFO or /dev/stdout is\n"
+    "written in place. A progress bar shows on a terminal for long runs.\n"
+    "Exit codes: 0 done; 1 the run or an output failed; 2 bad options or no output.\n"
+    "SIGINT, SIGTERM, SIGHUP and SIGXFSZ remove the unfinished files, then end it.\n";
 
 namespace {
 
@@ -67,7 +74,7 @@ const FileOption kFileOptions[] = {
 const std::set<std::string> kSwitches = {"help", "preview", "video-formats"};
 
 bool TakesValue(const std::string& name) {
-  if (name == "size" || name == "seconds") return true;
+  if (name == "size" || name == "seconds" || name == "settings") return true;
   for (const NumberOption& option : kNumberOptions)
     if (name == option.name) return true;
   for (const FileOption& option : kFileOptions)
@@ -155,6 +162,17 @@ std::string SetDuration(const Given& given, RenderOptions& options) {
   return "";
 }
 
+std::string SetSettingsFolder(const Given& given, RenderOptions& options) {
+  auto folder = given.find("settings");
+  if (folder == given.end()) return "";
+  std::error_code failed;
+  std::filesystem::path absolute = std::filesystem::absolute(folder->second, failed);
+  if (failed || !std::filesystem::is_directory(absolute, failed))
+    return "--settings wants a folder that exists, not '" + folder->second + "'";
+  options.settingsFolder = absolute.string();
+  return "";
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ignored;
@@ -162,11 +180,28 @@ bool SameFile(const std::string& a, const std::string& b) {
          std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
 }
 
+// The output options, for a refusal that names them all.
+std::string OutputOptions() {
+  std::string names;
+  for (const FileOption& option : kFileOptions)
+    names += (names.empty() ? "--" : ", --") + std::string(option.name);
+  return names;
+}
+
+bool AnyOutput(const RenderOptions& options) {
+  for (const FileOption& option : kFileOptions)
+    if (!(options.*option.field).empty()) return true;
+  return false;
+}
+
 std::string CheckOutputs(const Given& given, const RenderOptions& options) {
   if (given.count("fps") && options.gifFile.empty() && options.videoFile.empty())
     return "--fps is used only with --gif or --video";
   if (!options.videoFile.empty() && !VideoFormatOf(options.videoFile))
     return "--video wants a file ending in " + VideoExtensions() + ", not '" + options.videoFile + "'";
+  if (!AnyOutput(options))
+    return "nothing to write: give at least one of " + OutputOptions() + "\n" +
+           std::string(kRenderUsage, std::strchr(kRenderUsage, '\n'));
   const std::string* files[] = {&options.pngFile, &options.gifFile, &options.videoFile, &options.stateFile};
   for (std::size_t i = 0; i < std::size(files); ++i)
     for (std::size_t j = i + 1; j < std::size(files); ++j)
@@ -184,6 +219,7 @@ std::string Interpret(const Given& given, RenderOptions& options) {
   if (auto size = given.find("size"); size != given.end())
     if (std::string error = SetSize(size->second, options); !error.empty()) return error;
   if (std::string error = SetDuration(given, options); !error.empty()) return error;
+  if (std::string error = SetSettingsFolder(given, options); !error.empty()) return error;
   return CheckOutputs(given, options);
 }
 

@@ -18,6 +18,7 @@ struct RenderOptions {
   std::string videoFile;  // .webm or .mp4
   std::uint32_t fps = 25;
   std::string stateFile;
+  std::string settingsFolder;  // empty: the user's own settings, where the saver reads them
 };
 
 struct ParsedOptions {

@@ -1,5 +1,7 @@
 #include "tools/quellix-render/saver_run.h"
 
+#include <stdlib.h>
+
 #include <string>
 
 #include "host/entry.h"
@@ -20,6 +22,8 @@ std::string CommandTail(const RenderOptions& options) {
 }  // namespace
 
 SaverRunResult RunSaverHeadless(const RenderOptions& options, const TimerCallbacks& callbacks) {
+  // The Windows directory, where the saver finds control.ini, is that folder.
+  if (!options.settingsFolder.empty()) setenv("QUELLIX_HOME", options.settingsFolder.c_str(), 1);
   emu::SetScreenSize(options.width, options.height);
   emu::SetTimerResolution(options.timerPeriod);
   // The cursor stays at 0, 0, outside the corner in which the saver refuses to start.

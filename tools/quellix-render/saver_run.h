@@ -1,8 +1,8 @@
 // Runs the saver's own entry on the headless display with the virtual clock,
 // as the options say ("/s", or "/p" in a parent window as large as the
-// screen), and calls back around each of its timer messages. The clock stands
-// still while a message is handled, so the k-th timer message comes at the
-// start tick + k * the timer period.
+// screen; with the settings of options.settingsFolder when given), and calls back around each of its timer
+// messages. The clock stands still while a message is handled, so the k-th timer message comes at the start
+// tick + k * the timer period.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,10 @@
 // An output file that appears only when it is complete: it is written to a
 // temporary file beside its place and renamed there at the end, so a failed
-// or interrupted run leaves any earlier file as it was.
+// or interrupted run leaves any earlier file as it was, and a terminating
+// signal removes the temporary file before the process ends by it. A
+// symbolic link is followed: its target is the file replaced. An output that
+// is no regular file (a device, a FIFO, an open descriptor such as
+// /dev/stdout) is written in place instead, as a stream.
 #pragma once
 
 #include <cstdio>
@@ -22,7 +26,11 @@ class StagedFile {
   bool Commit(std::string& error);
 
  private:
-  std::string path_;
-  std::string temporaryPath_;
+  bool OpenInPlace(const std::string& path, std::string& error);
+  bool OpenBeside(const std::string& target, std::string& error);
+
+  std::string path_;           // as given, for messages
+  std::string target_;         // the file replaced; empty when written in place
+  std::string temporaryPath_;  // empty when written in place
   std::FILE* stream_ = nullptr;
 };

@@ -14,6 +14,13 @@ namespace {
 
 void (*beforeRenameHook)() = nullptr;
 
+// Removes a file without losing errno, which says why the caller failed.
+void RemoveKeepingReason(const std::string& path) {
+  int reason = errno;
+  unlink(path.c_str());
+  errno = reason;
+}
+
 // Closes a descriptor when it goes out of scope.
 class Descriptor {
  public:
@@ -56,9 +63,19 @@ bool ReadAll(int fd, std::string& text) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;
-    if (text.size() + got > kMaxTextFileBytes) return false;
+    if (text.size() + got > kMaxTextFileBytes) {
+      errno = EFBIG;
+      return false;
+    }
     text.append(chunk, got);
   }
+}
+
+// errno says why not.
+bool IsSmallRegularFile(const struct stat& info) {
+  if (S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kMaxTextFileBytes) return true;
+  errno = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
+  return false;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -66,6 +83,7 @@ bool WriteAll(int fd, const std::string& text) {
   while (done < text.size()) {
     ssize_t put = write(fd, text.data() + done, text.size() - done);
     if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = ENOSPC;
     if (put <= 0) return false;
     done += put;
   }
@@ -102,12 +120,12 @@ bool ReplaceLocked(const std::string& path, const Place& place, const TextEdit& 
       edit(current.status == ReadStatus::Ok ? std::optional<std::string>(current.text) : std::nullopt);
   if (!next) return true;
   if (!WriteTemporary(place.temporary, *next, mode.value_or(current.mode))) {
-    unlink(place.temporary.c_str());
+    RemoveKeepingReason(place.temporary);
     return false;
   }
   if (beforeRenameHook != nullptr) beforeRenameHook();
   if (rename(place.temporary.c_str(), path.c_str()) != 0) {
-    unlink(place.temporary.c_str());
+    RemoveKeepingReason(place.temporary);
     return false;
   }
   SyncFolder(place.folder);
@@ -122,12 +140,12 @@ TextFile ReadTextFile(const std::string& path) {
   TextFile file;
   Descriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    file.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    // Below a file there is no such file either.
+    file.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     return file;
   }
   struct stat info {};
-  bool readable = fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) &&
-                  static_cast<std::size_t>(info.st_size) <= kMaxTextFileBytes && ReadAll(fd.get(), file.text);
+  bool readable = fstat(fd.get(), &info) == 0 && IsSmallRegularFile(info) && ReadAll(fd.get(), file.text);
   file.status = readable ? ReadStatus::Ok : ReadStatus::Failed;
   file.mode = info.st_mode & 07777;
   file.owner = info.st_uid;

@@ -28,9 +28,9 @@ struct TextFile {
 TextFile ReadTextFile(const std::string& path);
 
 // `edit` gets the current text (none when there is no file) and returns the
-// new text, or none to leave the file as it is. False when the file cannot be
-// read or written; the old file is then whole. The new file keeps the old
-// one's permissions, or takes `mode` when one is given.
+// new text, or none to leave the file as it is. False, with errno saying why,
+// when the file cannot be read or written; the old file is then whole. The
+// new file keeps the old one's permissions, or takes `mode` when one is given.
 using TextEdit = std::function<std::optional<std::string>(const std::optional<std::string>& current)>;
 bool ReplaceTextFile(const std::string& path, const TextEdit& edit,
                      std::optional<mode_t> mode = std::nullopt);

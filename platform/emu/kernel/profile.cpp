@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/emu/kernel/atomic_file.h"
@@ -100,6 +102,18 @@ bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(tex
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+// The platform keeps a failed write to its return value, which the saver's
+// settings dialog does not read; on Linux the user is told on standard
+// error, with the file and errno's reason, once for the same file and reason.
+win::BOOL ReportedFailure(const std::string& path) {
+  static std::string lastReported;
+  std::string message =
+      std::string(program_invocation_short_name) + ": cannot save " + path + ": " + std::strerror(errno);
+  if (message != lastReported) std::fprintf(stderr, "%s\n", message.c_str());
+  lastReported = message;
+  return win::FALSE;
+}
+
 }  // namespace
 }  // namespace emu
 
@@ -136,13 +150,15 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, 
   if (!location) return FALSE;
   bool deleting = key == nullptr || text == nullptr;
   if (deleting && !emu::Exists(location->path)) return TRUE;
-  if (location->inWindowsDirectory && !emu::MakeWindowsDirectory()) return FALSE;
-  return emu::ReplaceTextFile(location->path, [&](const std::optional<std::string>& current) {
+  if (location->inWindowsDirectory && !emu::MakeWindowsDirectory())
+    return emu::ReportedFailure(location->path);
+  bool replaced = emu::ReplaceTextFile(location->path, [&](const std::optional<std::string>& current) {
     std::string_view old = current ? std::string_view(*current) : std::string_view();
     if (key == nullptr) return emu::profile::DeleteSection(old, section);
     if (text == nullptr) return emu::profile::DeleteKey(old, section, key);
     return emu::profile::SetValue(old, section, key, text);
   });
+  return replaced ? TRUE : emu::ReportedFailure(location->path);
 }
 
 }  // namespace win

@@ -10,7 +10,8 @@ namespace emu {
 // Empty when no folder can be named (no home directory).
 std::string WindowsDirectory();
 
-// Creates the folder and its missing parents, private to the user.
+// Creates the folder and its missing parents, private to the user; false
+// with errno saying why.
 bool MakeWindowsDirectory();
 
 }  // namespace emu

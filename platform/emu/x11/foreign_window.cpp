@@ -22,12 +22,16 @@ bool WindowHasIdentity(::Display* display, ::Window window, const char* classNam
   return titleMatches && trap.Finish() == Success;
 }
 
-std::optional<win::RECT> ForeignClientRect(::Display* display, ::Window id) {
-  if (id == 0) return std::nullopt;
-  XWindowAttributes attributes{};
+bool ForeignAttributes(::Display* display, ::Window id, XWindowAttributes* attributes) {
+  if (id == 0) return false;
   ErrorTrap trap(display);
-  Status found = XGetWindowAttributes(display, id, &attributes);
-  if (trap.Finish() != Success || !found) return std::nullopt;
+  Status found = XGetWindowAttributes(display, id, attributes);
+  return trap.Finish() == Success && found;
+}
+
+std::optional<win::RECT> ForeignClientRect(::Display* display, ::Window id) {
+  XWindowAttributes attributes{};
+  if (!ForeignAttributes(display, id, &attributes)) return std::nullopt;
   return win::RECT{0, 0, attributes.width, attributes.height};
 }
 

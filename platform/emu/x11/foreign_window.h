@@ -9,6 +9,8 @@
 
 namespace emu::x11 {
 
+// The attributes of an existing window; false when id names none.
+bool ForeignAttributes(::Display* display, ::Window id, XWindowAttributes* attributes);
 // {0, 0, width, height} of an existing window; nullopt when id names none.
 std::optional<win::RECT> ForeignClientRect(::Display* display, ::Window id);
 // The same placed where the window lies on the screen.

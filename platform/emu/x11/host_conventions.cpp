@@ -6,10 +6,10 @@
 namespace emu::x11 {
 namespace {
 
-StartRequest Bad(std::string error) { return {StartRequest::Kind::kBadArguments, {}, std::move(error)}; }
+StartRequest Bad(std::string error) { return {StartRequest::Kind::kBadArguments, {}, std::move(error), {}}; }
 
-StartRequest PreviewIn(unsigned long window) {
-  return {StartRequest::Kind::kRun, "/p " + std::to_string(window), {}};
+StartRequest PreviewIn(unsigned long window, std::string origin) {
+  return {StartRequest::Kind::kRun, "/p " + std::to_string(window), {}, std::move(origin)};
 }
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -18,21 +18,40 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
   return tail;
 }
 
-StartRequest ReadWindowIdOption(const std::vector<std::string>& arguments) {
-  if (arguments.size() < 2) return Bad(arguments[0] + " needs a window id");
-  if (arguments.size() > 2) return Bad("unexpected argument '" + arguments[2] + "'");
-  std::optional<unsigned long> id = ParseWindowId(arguments[1]);
-  if (!id) return Bad("not a window id: '" + arguments[1] + "' (decimal, or hex with 0x)");
-  return PreviewIn(*id);
+bool IsRootOption(const std::string& argument) { return argument == "-root" || argument == "--root"; }
+bool IsWindowIdOption(const std::string& argument) {
+  return argument == "-window-id" || argument == "--window-id";
 }
 
-StartRequest ReadRootOption(const std::vector<std::string>& arguments, const char* screenSaverWindow,
-                            const std::function<unsigned long()>& rootWindow) {
-  if (arguments.size() > 1) return Bad("unexpected argument '" + arguments[1] + "'");
-  if (screenSaverWindow == nullptr || *screenSaverWindow == '\0') return PreviewIn(rootWindow());
+StartRequest PreviewInWindowId(const std::string& option, const std::string& id) {
+  std::optional<unsigned long> window = ParseWindowId(id);
+  if (!window) return Bad("not a window id: '" + id + "' (decimal, or hex with 0x)");
+  return PreviewIn(*window, "given with " + option);
+}
+
+StartRequest PreviewInScreenSaverWindow(const char* screenSaverWindow,
+                                        const std::function<unsigned long()>& rootWindow) {
+  if (screenSaverWindow == nullptr || *screenSaverWindow == '\0')
+    return PreviewIn(rootWindow(), "the root window");
   std::optional<unsigned long> id = ParseWindowId(screenSaverWindow);
   if (!id) return Bad("XSCREENSAVER_WINDOW is not a window id: '" + std::string(screenSaverWindow) + "'");
-  return PreviewIn(*id);
+  return PreviewIn(*id, "from $XSCREENSAVER_WINDOW");
+}
+
+// Hosts pass "-root" and "-window-id ID" together, in either order.
+StartRequest ReadHostOptions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
+                             const std::function<unsigned long()>& rootWindow) {
+  std::optional<std::pair<std::string, std::string>> windowId;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (IsRootOption(argument)) continue;
+    if (!IsWindowIdOption(argument)) return Bad("unexpected argument '" + argument + "'");
+    if (windowId) return Bad(argument + " is given twice");
+    if (i + 1 == arguments.size()) return Bad(argument + " needs a window id");
+    windowId.emplace(argument, arguments[++i]);
+  }
+  if (windowId) return PreviewInWindowId(windowId->first, windowId->second);
+  return PreviewInScreenSaverWindow(screenSaverWindow, rootWindow);
 }
 
 }  // namespace
@@ -53,11 +72,11 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
 StartRequest ReadHostConventions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
                                  const std::function<unsigned long()>& rootWindow) {
   const std::string first = arguments.empty() ? "" : arguments[0];
-  if (first == "-help" || first == "--help" || first == "-h") return {StartRequest::Kind::kHelp, {}, {}};
-  if (first == "-version" || first == "--version") return {StartRequest::Kind::kVersion, {}, {}};
-  if (first == "-window-id" || first == "--window-id") return ReadWindowIdOption(arguments);
-  if (first == "-root" || first == "--root") return ReadRootOption(arguments, screenSaverWindow, rootWindow);
-  return {StartRequest::Kind::kRun, JoinArguments(arguments), {}};
+  if (first == "-help" || first == "--help" || first == "-h") return {StartRequest::Kind::kHelp, {}, {}, {}};
+  if (first == "-version" || first == "--version") return {StartRequest::Kind::kVersion, {}, {}, {}};
+  if (IsRootOption(first) || IsWindowIdOption(first))
+    return ReadHostOptions(arguments, screenSaverWindow, rootWindow);
+  return {StartRequest::Kind::kRun, JoinArguments(arguments), {}, {}};
 }
 
 std::string UsageText() {
@@ -65,19 +84,26 @@ std::string UsageText() {
          "A screen saver: a bouncing polygon whose whole trail keeps changing colour.\n"
          "\n"
          "  /s                  run full screen until a key, a click or a mouse movement\n"
-         "  /p ID               run inside the X window ID (decimal), as a preview\n"
+         "  /p ID, /l ID        run inside the X window ID (decimal), as a preview\n"
          "  /c                  open the settings dialog (also with no MODE)\n"
          "  /a                  change the screen-saver password\n"
          "  --use-password on|off  ask for that password before the saver ends, or not\n"
          "  -window-id ID       run inside the X window ID (decimal or 0x hex)\n"
          "  -root               run inside $XSCREENSAVER_WINDOW, else the root window,\n"
-         "                      as xscreensaver and xsecurelock expect\n"
+         "                      as xscreensaver and xsecurelock expect; with -window-id\n"
+         "                      too (either order), the given ID wins\n"
+         "  --window-id, --root the same with two dashes\n"
          "  --x11               use $DISPLAY even where $WAYLAND_DISPLAY is set\n"
          "  --help, --version   say this, or the version, and exit\n"
          "  --verbose           say on stderr which presenter shows the saver, and the renderer\n"
          "\n"
-         "Runs on $WAYLAND_DISPLAY where it is set, else on $DISPLAY\n"
-         "(QUELLIX_DISPLAY=x11 or wayland chooses). SIGTERM or SIGINT ends a run cleanly with exit code 0.\n"
+         "Mode letters may follow '/' or '-', in either case. Runs on $WAYLAND_DISPLAY\n"
+         "where it is set, else on $DISPLAY (QUELLIX_DISPLAY=x11 or wayland chooses).\n"
+         "SIGTERM, SIGINT or SIGHUP ends a run cleanly, then the program ends by that\n"
+         "signal; SIGUSR1 makes a running saver start a new scene.\n"
+         "Exit codes: 0 done, cancelled, or another saver runs; 1 settings closed with\n"
+         "OK; 2 the display failed; 3 a fatal fault; 4 --use-password could not\n"
+         "change the switch; 255 a refused command line, an unusable window or no display.\n"
          "On X11, QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it\n"
          "cannot), QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves\n"
          "only where EGL has a hardware renderer.\n";

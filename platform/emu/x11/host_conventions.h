@@ -1,6 +1,7 @@
 // The command-line conventions of X screen-saver hosts and lockers, turned
 // into the saver's own command-line tail: "-window-id ID" and "-root" (with
-// $XSCREENSAVER_WINDOW) run the preview inside that window; "--help" and
+// $XSCREENSAVER_WINDOW), in any order and with one dash or two, run the
+// preview inside that window, the id winning over the variable; "--help" and
 // "--version" answer at once. Anything else is the saver's own tail.
 #pragma once
 
@@ -14,13 +15,14 @@ namespace emu::x11 {
 struct StartRequest {
   enum class Kind { kRun, kHelp, kVersion, kBadArguments };
   Kind kind = Kind::kRun;
-  std::string tail;   // kRun: the command-line tail for the saver's entry
-  std::string error;  // kBadArguments: what is wrong
+  std::string tail;    // kRun: the command-line tail for the saver's entry
+  std::string error;   // kBadArguments: what is wrong
+  std::string origin;  // kRun from a host's option: where the window came from, for messages
 };
 
 // arguments: the program's arguments after its name. screenSaverWindow: the
 // value of $XSCREENSAVER_WINDOW, null when unset. rootWindow: asked only for
-// "-root" without that variable.
+// "-root" without an id or that variable.
 StartRequest ReadHostConventions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
                                  const std::function<unsigned long()>& rootWindow);
 

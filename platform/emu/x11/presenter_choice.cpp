@@ -31,15 +31,14 @@ bool IsSoftwareRenderer(const std::string& renderer) {
   return false;
 }
 
-PresenterChoice::PresenterChoice(::Display* display, const VisualChoice& visual,
-                                 const PresenterOptions& options)
-    : display_(display), visual_(visual), options_(options) {}
+PresenterChoice::PresenterChoice(::Display* display, const PresenterOptions& options)
+    : display_(display), options_(options) {}
 
 PresenterChoice::~PresenterChoice() = default;
 
-std::unique_ptr<WindowPresenter> PresenterChoice::ForWindow(::Window window) {
+std::unique_ptr<WindowPresenter> PresenterChoice::ForWindow(::Window window, const VisualChoice& visual) {
   bool askedForGl = options_.request == PresenterRequest::kGl;
-  if (visual_.indexed) {
+  if (visual.indexed) {
     if (askedForGl) {
       std::fputs(
           "quellix: QUELLIX_PRESENTER=gl does not apply: the 8-bit PseudoColor screen shows the "
@@ -47,23 +46,23 @@ std::unique_ptr<WindowPresenter> PresenterChoice::ForWindow(::Window window) {
           stderr);
     }
     Say("presenter: cpu, through the colormap of the 8-bit PseudoColor screen");
-    return Software(window);
+    return Software(window, visual);
   }
   if (options_.request == PresenterRequest::kCpu) {
     Say("presenter: cpu, as QUELLIX_PRESENTER asks");
-    return Software(window);
+    return Software(window, visual);
   }
   if (glChosen_.value_or(true)) {
-    if (std::unique_ptr<WindowPresenter> gl = TryGl(window)) return gl;
+    if (std::unique_ptr<WindowPresenter> gl = TryGl(window, visual)) return gl;
   }
   Say("presenter: cpu, since " + cpuReason_);
-  return Software(window);
+  return Software(window, visual);
 }
 
 // Unasked, GL serves only on a hardware renderer; asked, it must serve. A
 // software renderer is found without loading it where EGL can tell, unless
 // verbose wants its name.
-std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window) {
+std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window, const VisualChoice& visual) {
   bool askedForGl = options_.request == PresenterRequest::kGl;
   if (!askedForGl && !options_.verbose && EglHasOnlySoftwareDevices()) {
     cpuReason_ = "EGL renders on the CPU only";
@@ -72,7 +71,7 @@ std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window) {
   }
   std::string error;
   if (!egl_) egl_ = EglDisplay::Open(display_, &error);
-  std::unique_ptr<GlPresenter> gl = egl_ ? GlPresenter::Create(*egl_, window, visual_, &error) : nullptr;
+  std::unique_ptr<GlPresenter> gl = egl_ ? GlPresenter::Create(*egl_, window, visual, &error) : nullptr;
   if (gl && (askedForGl || !IsSoftwareRenderer(gl->renderer()))) {
     glChosen_ = true;
     Say("presenter: gl, renderer " + gl->renderer() + (askedForGl ? ", as QUELLIX_PRESENTER asks" : ""));
@@ -86,14 +85,15 @@ std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window) {
   return nullptr;
 }
 
-std::unique_ptr<WindowPresenter> PresenterChoice::Replace(const WindowPresenter& lost, ::Window window) {
+std::unique_ptr<WindowPresenter> PresenterChoice::Replace(const WindowPresenter& lost, ::Window window,
+                                                          const VisualChoice& visual) {
   Retire(lost);
   const auto* gl = dynamic_cast<const GlPresenter*>(&lost);
   std::fprintf(stderr, "quellix: the GL ES presenter stopped (%s); the software presenter goes on\n",
                gl ? gl->lossReason().c_str() : "lost");
   glChosen_ = false;  // what failed once may fail again
   cpuReason_ = "the GL ES presenter stopped";
-  return Software(window);
+  return Software(window, visual);
 }
 
 void PresenterChoice::Retire(const WindowPresenter& presenter) const {
@@ -109,8 +109,9 @@ void PresenterChoice::Retire(const WindowPresenter& presenter) const {
   Say(text);
 }
 
-std::unique_ptr<WindowPresenter> PresenterChoice::Software(::Window window) const {
-  return std::make_unique<Presenter>(display_, window, visual_);
+std::unique_ptr<WindowPresenter> PresenterChoice::Software(::Window window,
+                                                           const VisualChoice& visual) const {
+  return std::make_unique<Presenter>(display_, window, visual);
 }
 
 void PresenterChoice::Say(const std::string& message) const {

@@ -33,27 +33,27 @@ struct PresenterOptions {
 
 class PresenterChoice {
  public:
-  PresenterChoice(::Display* display, const VisualChoice& visual, const PresenterOptions& options);
+  PresenterChoice(::Display* display, const PresenterOptions& options);
   ~PresenterChoice();
   PresenterChoice(const PresenterChoice&) = delete;
   PresenterChoice& operator=(const PresenterChoice&) = delete;
 
-  // For a new window of ours. Ends the run when GL was asked for and cannot
-  // serve the window.
-  std::unique_ptr<WindowPresenter> ForWindow(::Window window);
+  // For a new window of ours, of that visual. Ends the run when GL was asked
+  // for and cannot serve the window.
+  std::unique_ptr<WindowPresenter> ForWindow(::Window window, const VisualChoice& visual);
   // The software presenter in place of one that was lost, said on stderr.
-  std::unique_ptr<WindowPresenter> Replace(const WindowPresenter& lost, ::Window window);
+  std::unique_ptr<WindowPresenter> Replace(const WindowPresenter& lost, ::Window window,
+                                           const VisualChoice& visual);
   // A window goes: with verbose, what its GL presenter uploaded.
   void Retire(const WindowPresenter& presenter) const;
   bool usesGl() const { return glChosen_.value_or(false); }
 
  private:
-  std::unique_ptr<WindowPresenter> TryGl(::Window window);
-  std::unique_ptr<WindowPresenter> Software(::Window window) const;
+  std::unique_ptr<WindowPresenter> TryGl(::Window window, const VisualChoice& visual);
+  std::unique_ptr<WindowPresenter> Software(::Window window, const VisualChoice& visual) const;
   void Say(const std::string& message) const;
 
   ::Display* display_;
-  VisualChoice visual_;
   PresenterOptions options_;
   std::unique_ptr<EglDisplay> egl_;
   std::optional<bool> glChosen_;  // decided at the first window

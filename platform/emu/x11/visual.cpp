@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 
+#include "platform/emu/x11/x_errors.h"
+
 namespace emu::x11 {
 namespace {
 
@@ -19,6 +21,31 @@ std::optional<XVisualInfo> DefaultVisualInfo(::Display* display, int screen) {
   XVisualInfo info = found[0];
   XFree(found);
   return info;
+}
+
+// The colormap of parent when it is for this visual and not the screen's
+// shared one, which other clients' colours live in.
+std::optional<Colormap> PrivateColormapOf(::Display* display, ::Window parent, const VisualChoice& choice) {
+  XWindowAttributes attributes{};
+  ErrorTrap trap(display);
+  Status found = XGetWindowAttributes(display, parent, &attributes);
+  if (trap.Finish() != Success || !found || attributes.colormap == None) return std::nullopt;
+  if (attributes.colormap == DefaultColormapOfScreen(attributes.screen)) return std::nullopt;
+  if (XVisualIDFromVisual(attributes.visual) != XVisualIDFromVisual(choice.visual)) return std::nullopt;
+  return attributes.colormap;
+}
+
+// All cells of a colormap nobody has allocated from, or of one made with
+// every cell writable.
+bool AllCellsAreOurs(::Display* display, const VisualChoice& choice) {
+  {
+    unsigned long pixels[256];
+    ErrorTrap refused(display);  // BadAlloc when some are taken
+    if (XAllocColorCells(display, choice.colormap, False, nullptr, 0, pixels, 256) != 0) return true;
+  }
+  ErrorTrap trap(display);
+  StoreSystemPalette(display, choice);
+  return trap.Finish() == Success;
 }
 
 }  // namespace
@@ -42,6 +69,15 @@ std::optional<VisualChoice> ChooseVisual(::Display* display, int screen, std::st
 
 void ReleaseVisual(::Display* display, const VisualChoice& choice) {
   XFreeColormap(display, choice.colormap);
+}
+
+VisualChoice ChildVisual(::Display* display, ::Window parent, const VisualChoice& choice) {
+  if (!choice.indexed) return choice;
+  std::optional<Colormap> hosts = PrivateColormapOf(display, parent, choice);
+  if (!hosts) return choice;
+  VisualChoice borrowed = choice;
+  borrowed.colormap = *hosts;
+  return AllCellsAreOurs(display, borrowed) ? borrowed : choice;
 }
 
 void StoreSystemPalette(::Display* display, const VisualChoice& choice) {

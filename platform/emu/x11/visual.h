@@ -1,6 +1,7 @@
 // The visual the saver's windows use and how the system palette reaches it:
 // converted into a true-colour visual's pixels, or, on a PseudoColor visual,
-// written into a private colormap so that indices are shown as they are.
+// written into a colormap of 256 cells of ours so that indices are shown as
+// they are.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -24,6 +25,12 @@ struct VisualChoice {
 // true-colour one; nullopt with *error when the screen has neither.
 std::optional<VisualChoice> ChooseVisual(::Display* display, int screen, std::string* error);
 void ReleaseVisual(::Display* display, const VisualChoice& choice);
+
+// What a child of a host's window uses. On an indexed visual that is the
+// host window's own colormap when all its cells can be ours (allocated, or
+// writable already): whenever the host installs its window's colormap, as
+// hosts do, it shows the saver's colours. Else the saver's own colormap.
+VisualChoice ChildVisual(::Display* display, ::Window parent, const VisualChoice& choice);
 
 // Writes all 256 system palette entries into an indexed visual's colormap.
 void StoreSystemPalette(::Display* display, const VisualChoice& choice);

@@ -1,15 +1,14 @@
 #include "platform/emu/x11/x11_display.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <string.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 
+#include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
 #include "platform/emu/user/system_parameters.h"
@@ -20,27 +19,6 @@
 
 namespace emu::x11 {
 namespace {
-
-// The signal handler may only flag the request and wake the message loop.
-volatile std::sig_atomic_t terminationRequested = 0;
-int signalWakeFd = -1;
-
-void RequestTermination(int) {
-  terminationRequested = 1;
-  if (signalWakeFd >= 0) {
-    char byte = 's';
-    [[maybe_unused]] ssize_t ignored = write(signalWakeFd, &byte, 1);
-  }
-}
-
-void HandleTerminationSignals(void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-}
 
 void Wake(int fd) {
   char byte = 'e';
@@ -69,7 +47,7 @@ X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoic
                        const PresenterOptions& presenters)
     : connection_(std::move(connection)),
       visual_(visual),
-      presenters_(connection_->display(), visual, presenters),
+      presenters_(connection_->display(), presenters),
       translator_(connection_->display()) {
   int ends[2];
   if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
@@ -83,13 +61,11 @@ X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoic
     watch.data.fd = fd;
     epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &watch);
   }
-  signalWakeFd = wakeWrite_;
-  HandleTerminationSignals(RequestTermination);
+  emu::DeferTermination(wakeWrite_);
 }
 
 X11Display::~X11Display() {
-  HandleTerminationSignals(SIG_DFL);
-  signalWakeFd = -1;
+  emu::EndDeferral();
   lock_.reset();
   natives_.clear();
   ReleaseVisual(connection_->display(), visual_);
@@ -104,14 +80,10 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
   if (!request.visible) return;
   WindowIdentity identity{request.title.c_str(), request.className.c_str()};
   std::unique_ptr<XWindow> window;
+  VisualChoice visual = visual_;
   if (request.foreignParent != 0) {
-    std::optional<win::RECT> parent = ForeignScreenRect(connection_->display(), request.foreignParent);
-    win::RECT area = request.screenRect;
-    if (parent) {
-      area = {area.left - parent->left, area.top - parent->top, area.right - parent->left,
-              area.bottom - parent->top};
-      window = XWindow::CreateChild(*connection_, visual_, request.foreignParent, area, identity);
-    }
+    visual = ChildVisual(connection_->display(), request.foreignParent, visual_);
+    window = CreateChildOf(request.foreignParent, request.screenRect, visual, identity);
     if (!window) {
       lostParents_.push_back(request.foreignParent);
       return;
@@ -120,9 +92,9 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
     window = MakeTopLevel(request);
   }
   window->ShowCursor(cursorVisible_);
-  std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id());
+  std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id(), visual);
   Native& native = natives_[request.id] =
-      Native{request.id, std::move(window), std::move(presenter), false, request};
+      Native{request.id, std::move(window), std::move(presenter), false, request, visual};
   if (request.foreignParent == 0 && request.topmost) KeepFullScreen(native);
 }
 
@@ -158,7 +130,7 @@ void X11Display::MakeAgain(Native& native) {
   native.presenter.reset();
   native.window = MakeTopLevel(native.request);
   native.window->ShowCursor(cursorVisible_);
-  native.presenter = presenters_.ForWindow(native.window->id());
+  native.presenter = presenters_.ForWindow(native.window->id(), native.visual);
   native.mapExposed = false;
   KeepFullScreen(native);
 }
@@ -177,6 +149,25 @@ void X11Display::DestroyNativeWindow(std::uint32_t id) {
   natives_.erase(found);
 }
 
+// A window the saver was given but cannot use ends the run with a message.
+std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::RECT& screenRect,
+                                                   const VisualChoice& visual,
+                                                   const WindowIdentity& identity) {
+  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  std::string why = "no such window";
+  std::unique_ptr<XWindow> window;
+  if (place) {
+    win::RECT area{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
+                   screenRect.bottom - place->top};
+    window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
+  }
+  if (!window) {
+    std::fprintf(stderr, "quellix: cannot show the saver in window 0x%lx: %s\n", parent, why.c_str());
+    failureExit_ = kUnusableWindowExit;
+  }
+  return window;
+}
+
 // A presenter that can no longer show the window hands the frame over at once.
 void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
@@ -185,7 +176,7 @@ void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win
   Frame frame{&screen, screenRect};
   if (native.presenter->Changed(frame)) native.presenter->Present(frame);
   if (native.presenter->lost()) {
-    native.presenter = presenters_.Replace(*native.presenter, native.window->id());
+    native.presenter = presenters_.Replace(*native.presenter, native.window->id(), native.visual);
     native.presenter->Present(frame);
   }
   WakeIfEventsQueued();
@@ -234,7 +225,8 @@ void X11Display::PumpEvents() {
   ReportPendingMotion();
   CheckErrors(display);
   pumping_ = false;
-  if (terminationRequested) EndOnSignal();
+  if (emu::TakeTerminationRequest() != 0) EndOnSignal();
+  if (emu::TakeRenewalRequest()) StartAfresh();
 }
 
 void X11Display::Handle(XEvent& event) {
@@ -286,6 +278,9 @@ void X11Display::HandleExposed(Native& native) {
   ReportExposed(native.id);
 }
 
+// Our own windows go only through DestroyNativeWindow, which forgets them
+// first: one still known was destroyed by another client, unless it went
+// with the host's window it lived in.
 void X11Display::HandleDestroyed(::Window window) {
   Native* native = NativeOf(window);
   if (native == nullptr) {
@@ -299,11 +294,13 @@ void X11Display::HandleDestroyed(::Window window) {
   }
   ::Window parent = native->window->foreignParent();
   std::uint32_t id = native->id;
-  if (parent != 0) {
+  if (parent != 0 && !ForeignClientRect(connection_->display(), parent)) {
     ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
-  } else {
-    win::DestroyWindow(ToHandle(id));
+    return;
   }
+  std::fprintf(stderr, "quellix: the saver's window 0x%lx was destroyed by another client\n", window);
+  failureExit_ = kDisplayFailureExit;
+  win::DestroyWindow(ToHandle(id));
 }
 
 void X11Display::ReportPendingMotion() {
@@ -313,13 +310,19 @@ void X11Display::ReportPendingMotion() {
 }
 
 // Ends the run as the platform ends it for a destroyed window: the saver
-// tears its scene down, restores the palette and quits with 0.
+// tears its scene down, restores the palette and quits; the program then ends
+// by the signal.
 void X11Display::EndOnSignal() {
-  terminationRequested = 0;
   std::vector<std::uint32_t> ids;
   for (const auto& [id, native] : natives_) ids.push_back(id);
   if (ids.empty()) win::PostQuitMessage(0);
   for (std::uint32_t id : ids) win::DestroyWindow(ToHandle(id));
+}
+
+// Every window is erased again, and the saver starts a new scene on each
+// erasure.
+void X11Display::StartAfresh() {
+  for (const auto& [id, native] : natives_) ReportExposed(id);
 }
 
 // Xlib may read events ahead while answering a request; the loop must not

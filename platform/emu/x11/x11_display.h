@@ -2,14 +2,16 @@
 // (the full-screen saver override-redirect over the screen with input
 // grabbed, a preview as the child of a foreign window), the screen surface
 // presented into them, and X events reported as the platform's input.
-// SIGTERM and SIGINT end the run as a destroyed window does. While the system
-// says a screen saver runs (SPI_SCREENSAVERRUNNING: its password is on), the
-// full-screen window keeps the screen locked (screen_lock.h), and is made
-// anew when another client destroys it.
+// While it is open, a terminating signal ends the run as a destroyed window
+// does, and SIGUSR1 erases its windows again (termination_signals.h). While
+// the system says a screen saver runs (SPI_SCREENSAVERRUNNING: its password is
+// on), the full-screen window keeps the screen locked (screen_lock.h), and is
+// made anew when another client destroys it.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,10 @@ class X11Display : public emu::Display {
   bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
                            win::LPARAM lParam) override;
 
+  // The exit code of a run that the display ended, when it did: a window the
+  // saver was given that it cannot use, or its own destroyed by another client.
+  std::optional<int> failureExit() const { return failureExit_; }
+
   ::Window root() const { return connection_->root(); }
   ::Window XWindowOf(std::uint32_t id) const;  // 0 when it has none
   ::Display* xDisplay() const { return connection_->display(); }
@@ -57,6 +63,7 @@ class X11Display : public emu::Display {
     std::unique_ptr<WindowPresenter> presenter;
     bool mapExposed = false;  // the exposure that mapping makes has come
     NativeWindowRequest request;
+    VisualChoice visual;  // its own: a host's window may lend it its colormap
   };
 
   X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
@@ -66,11 +73,14 @@ class X11Display : public emu::Display {
   void MakeAgain(Native& native);
   void Unlock();
   Native* NativeOf(::Window window);
+  std::unique_ptr<XWindow> CreateChildOf(::Window parent, const win::RECT& screenRect,
+                                         const VisualChoice& visual, const WindowIdentity& identity);
   void Handle(XEvent& event);
   void HandleExposed(Native& native);
   void HandleDestroyed(::Window window);
   void ReportPendingMotion();
   void EndOnSignal();
+  void StartAfresh();
   void WakeIfEventsQueued();
 
   std::unique_ptr<Connection> connection_;
@@ -81,6 +91,7 @@ class X11Display : public emu::Display {
   std::unique_ptr<ScreenLock> lock_;  // of the full-screen window lockedId_
   std::uint32_t lockedId_ = 0;
   std::vector<::Window> lostParents_;  // gone before their child could watch them
+  std::optional<int> failureExit_;     // a window given that cannot be used, or destroyed
   bool cursorVisible_ = true;
   bool pumping_ = false;
   bool motionPending_ = false;

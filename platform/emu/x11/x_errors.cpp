@@ -41,17 +41,21 @@ bool ExpectedError(const PendingError& error) {
 }
 
 std::string Describe(::Display* display, const PendingError& error) {
-  char text[256] = "";
-  XGetErrorText(display, error.code, text, sizeof text);
   char request[128] = "";
   std::string number = std::to_string(error.request);
   XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request, sizeof request);
   char resource[32];
   std::snprintf(resource, sizeof resource, "0x%lx", static_cast<unsigned long>(error.resource));
-  return "X error " + std::string(text) + " in request " + request + " on " + resource;
+  return "X error " + ErrorText(display, error.code) + " in request " + request + " on " + resource;
 }
 
 }  // namespace
+
+std::string ErrorText(::Display* display, int code) {
+  char text[256] = "";
+  XGetErrorText(display, code, text, sizeof text);
+  return text;
+}
 
 void InstallErrorHandlers(const std::string& displayName) {
   serverName = displayName;

@@ -12,6 +12,8 @@
 namespace emu::x11 {
 
 using emu::kDisplayFailureExit;
+// The exit code of a run that was given a window it cannot use (shown as 255).
+constexpr int kUnusableWindowExit = -1;
 
 // Installs the process's Xlib error handlers; displayName goes into messages.
 void InstallErrorHandlers(const std::string& displayName);
@@ -33,6 +35,9 @@ class ErrorTrap {
   ErrorTrap* outer_;
   int code_ = Success;
 };
+
+// The server's name for an error code, such as "BadMatch (invalid parameter attributes)".
+std::string ErrorText(::Display* display, int code);
 
 // The window is gone (its DestroyNotify came): late errors about it are expected.
 void ForgetResource(XID id);

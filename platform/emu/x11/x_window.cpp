@@ -76,16 +76,29 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
 
 std::unique_ptr<XWindow> XWindow::CreateChild(const Connection& connection, const VisualChoice& visual,
                                               ::Window parent, const win::RECT& area,
-                                              const WindowIdentity& identity) {
+                                              const WindowIdentity& identity, std::string* why) {
   ::Display* display = connection.display();
-  if (!ForeignClientRect(display, parent) || !WatchForeignWindow(display, parent)) return nullptr;
+  XWindowAttributes attributes{};
+  if (!ForeignAttributes(display, parent, &attributes) || !WatchForeignWindow(display, parent)) {
+    *why = "no such window";
+    return nullptr;
+  }
+  if (attributes.c_class == InputOnly) {
+    *why = "it is an input-only window, which shows nothing";
+    return nullptr;
+  }
   // A child of the root is a top-level window: keep window managers off it.
   bool topLevel = parent == connection.root();
   ErrorTrap trap(display);  // the parent may be destroyed at any moment
   ::Window id = MakeWindow(display, visual, parent, area, topLevel, kWindowEvents);
-  if (trap.Finish() != Success) return nullptr;
+  if (int error = trap.Finish(); error != Success) {
+    *why = ErrorText(display, error);
+    return nullptr;
+  }
   NameWindow(display, id, identity);
   XMapRaised(display, id);
+  // A host installs its window's colormap at most; ours must be installed too.
+  if (visual.indexed) XInstallColormap(display, visual.colormap);
   return std::unique_ptr<XWindow>(new XWindow(display, id, parent));
 }
 

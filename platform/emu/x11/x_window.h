@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/visual.h"
@@ -36,10 +37,11 @@ class XWindow {
     win::RECT screen{0, 0, connection.width(), connection.height()};
     return CreateTopLevel(connection, visual, screen, identity, grabPatience);
   }
-  // Null when parent names no window.
+  // Null, with the reason in *why, when parent names no window or none that
+  // can hold ours. On an indexed visual the child's colormap is installed.
   static std::unique_ptr<XWindow> CreateChild(const Connection& connection, const VisualChoice& visual,
                                               ::Window parent, const win::RECT& area,
-                                              const WindowIdentity& identity);
+                                              const WindowIdentity& identity, std::string* why);
   ~XWindow();
   XWindow(const XWindow&) = delete;
   XWindow& operator=(const XWindow&) = delete;

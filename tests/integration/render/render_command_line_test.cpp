@@ -43,6 +43,11 @@ TEST_F(RenderTest, BadOptionsAreRefusedWithAReasonAndNoFile) {
       {{"--video", Scratch("no-such-folder/out.webm")},
        1,
        "cannot write " + Scratch("no-such-folder/out.webm").string()},
+      {{},
+       2,
+       "nothing to write: give at least one of --png, --gif, --video, --dump-state\nusage: quellix-render"},
+      {{"--size", "64x48", "--seconds", "1"}, 2, "nothing to write"},
+      {{"--settings", Scratch("no-such-folder"), "--png", png}, 2, "--settings wants a folder that exists"},
       {{"--png", Scratch("no-such-folder/out.png")},
        1,
        "cannot write " + Scratch("no-such-folder/out.png").string()},
@@ -67,7 +72,7 @@ TEST_F(RenderTest, HelpNamesEveryOption) {
   EXPECT_EQ(outcome.err, "");
   for (const char* option :
        {"--size", "--preview", "--start-tick", "--timer-period", "--timer-messages", "--seconds", "--png",
-        "--gif", "--video", "--video-formats", "--fps", "--dump-state", "--help"})
+        "--gif", "--video", "--video-formats", "--fps", "--dump-state", "--settings", "--help"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
 }
 

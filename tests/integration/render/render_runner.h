@@ -16,7 +16,8 @@
 extern char** environ;
 
 struct RenderOutcome {
-  int exitCode = -1;
+  int exitCode = -1;  // 128 + the signal that ended it, as a shell shows it
+  int signal = 0;     // that signal, or 0
   std::string out;
   std::string err;
 };
@@ -42,10 +43,9 @@ inline std::vector<char*> Pointers(std::vector<std::string>& words) {
   return pointers;
 }
 
-inline RenderOutcome RunRenderer(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                                 const std::vector<std::string>& environmentChanges = {}) {
-  std::vector<std::string> words{QUELLIX_RENDER};
-  words.insert(words.end(), args.begin(), args.end());
+// A command whose standard output and error go to files in scratch.
+inline pid_t StartCommand(std::vector<std::string> words, const std::filesystem::path& scratch,
+                          const std::vector<std::string>& environmentChanges = {}) {
   std::vector<char*> argv = Pointers(words);
   std::vector<std::string> environment = EnvironmentWith(environmentChanges);
   std::vector<char*> envp = Pointers(environment);
@@ -58,11 +58,29 @@ inline RenderOutcome RunRenderer(const std::vector<std::string>& args, const std
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + words[0]);
+  return pid;
+}
+
+inline pid_t StartRenderer(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                           const std::vector<std::string>& environmentChanges = {}) {
+  std::vector<std::string> words{QUELLIX_RENDER};
+  words.insert(words.end(), args.begin(), args.end());
+  return StartCommand(words, scratch, environmentChanges);
+}
+
+// Waits for it to end; what it said, and its files of output gone.
+inline RenderOutcome FinishCommand(pid_t pid, const std::filesystem::path& scratch) {
   int status = 0;
   waitpid(pid, &status, 0);
-  RenderOutcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), TempHome::Read(out),
-                        TempHome::Read(err)};
+  std::filesystem::path out = scratch / "renderer.out", err = scratch / "renderer.err";
+  RenderOutcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                        WIFSIGNALED(status) ? WTERMSIG(status) : 0, TempHome::Read(out), TempHome::Read(err)};
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return outcome;
+}
+
+inline RenderOutcome RunRenderer(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                                 const std::vector<std::string>& environmentChanges = {}) {
+  return FinishCommand(StartRenderer(args, scratch, environmentChanges), scratch);
 }

@@ -32,6 +32,19 @@ TEST_F(RenderTest, SettingsComeFromTheProfileAndItsFolderIsLeftAlone) {
   EXPECT_EQ(Take(home_.home()), before);
 }
 
+// With --settings, the user's own settings play no part.
+TEST_F(RenderTest, SettingsFolderGivenIsTheOnlyOneRead) {
+  TempHome::Write(home_.home() / "control.ini", "[Screen Saver.Quellix]\nVertices=5\nSpeed=2\n");
+  TempHome::Write(Scratch("given/control.ini"), "[Screen Saver.Quellix]\nVertices=7\n");
+  std::vector<std::string> run = {"--size", "64x48",      "--seconds",
+                                  "1",      "--settings", Scratch("given").string()};
+  nlohmann::ordered_json state = State(run);
+  EXPECT_EQ(state["settings"]["Vertices"], 7);
+  EXPECT_EQ(state["settings"]["Speed"], 4) << "the default, not the user's";
+  TempHome::Write(home_.home() / "control.ini", "[Screen Saver.Quellix]\nVertices=9\n");
+  EXPECT_EQ(State(run), state);
+}
+
 TEST_F(RenderTest, MissingSettingsFolderIsNotMade) {
   ASSERT_FALSE(std::filesystem::exists(home_.home()));
   nlohmann::ordered_json state = State({"--size", "64x48", "--seconds", "1", "--preview"});

@@ -135,6 +135,10 @@ DialogSession::~DialogSession() {
   return dialog_;
 }
 
+void DialogSession::Signal(int signal) {
+  if (program_ > 0) kill(program_, signal);
+}
+
 std::optional<int> DialogSession::WaitForExit() {
   std::optional<int> code = dialogtest::WaitForExit(program_);
   if (code) program_ = -1;  // reaped: the number may be another process's soon

@@ -64,7 +64,10 @@ class DialogSession {
   // A click at a point of the dialog's window.
   void Click(int x, int y);
 
-  // The program's exit code once it has ended, else none.
+  // Sends the program a signal.
+  void Signal(int signal);
+
+  // The program's exit code once it has ended (128 + a signal that ended it), else none.
   std::optional<int> WaitForExit();
 
  private:

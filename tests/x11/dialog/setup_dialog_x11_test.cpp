@@ -2,6 +2,7 @@
 // "quellix" alone: a real window on an X server, typed into and clicked with
 // xdotool.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "tests/x11/dialog/dialog_session.h"
 
@@ -68,6 +69,16 @@ TEST(SetupDialogOnX11, TheCloseButtonCancels) {
   ASSERT_NE(session.WaitForDialog(), 0u);
   session.Close();
   EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_FALSE(std::filesystem::exists(ProfileOf(home)));
+}
+
+// As every run of the program: ended by the signal, and nothing saved.
+TEST(SetupDialogOnX11, SigtermEndsItByTheSignal) {
+  TempHome home;
+  DialogSession session(home);
+  ASSERT_NE(session.WaitForDialog(), 0u);
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.WaitForExit(), 128 + SIGTERM);
   EXPECT_FALSE(std::filesystem::exists(ProfileOf(home)));
 }
 
