@@ -139,6 +139,7 @@ class GlPresenterTest : public x11test::ScreenTest, public ::testing::WithParamI
       }
     }
     EXPECT_EQ(wrong, 0) << step;
+    EXPECT_FALSE(gl->Changed(frame)) << step << ": nothing more to show";
   }
 
   std::unique_ptr<EglDisplay> egl;
