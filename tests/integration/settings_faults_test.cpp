@@ -38,7 +38,8 @@ Settings Read(Settings values, std::initializer_list<std::pair<int, std::int64_t
 
 std::string Describe(const Settings& values) {
   std::string text;
-  for (std::int64_t value : values) text += " " + std::to_string(value);
+  for (std::int64_t value : values)
+    (text += ' ') += std::to_string(value);  // " " + a temporary trips GCC 12 at -O3
   return text;
 }
 
@@ -257,8 +258,8 @@ std::vector<FaultCase> FaultCases() {
        Read(kDefaults, {{0, 12}, {1, 25}, {2, 9}})},
       {"10 MB long", TenMegabytes() + kSection + "Type=3\nShifted=1\n", Read(kDefaults, {{3, 3}, {7, 1}})},
       {"lines of 100 000 characters",
-       "[" + longText + "]\n" + longText + "=1\n" + kSection + "Comment=" + longText +
-           "\nTweak=" + std::string(100000, '0') + "7\n" + longText + "\n",
+       "[" + longText + "]\n" + longText + "=1\n" + kSection + "Comment=" + longText + "\nTweak=7" +
+           longText + "\n" + longText + "\n",
        Read(kDefaults, {{5, 7}})},
   };
 }

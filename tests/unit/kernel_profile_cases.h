@@ -8,6 +8,8 @@
 
 #include "platform/win32.h"
 
+#define UTF8_BOM "\xEF\xBB\xBF"  // the byte-order mark
+
 struct ProfileReadCase {
   const char* what;
   const char* file;  // the whole text of the file
@@ -41,6 +43,21 @@ inline const ProfileReadCase kProfileReadCases[] = {
     {"no digits", "[S]\nK=abc\n", 0, "abc"},
     {"largest number", "[S]\nK=4294967295\n", 4294967295u, "4294967295"},
     {"too large wraps", "[S]\nK=4294967297\n", 1, "4294967297"},
+    {"eleven digits wrap", "[S]\nK=99999999999\n", 1215752191, "99999999999"},
+    {"eleven digits with a minus sign wrap", "[S]\nK=-99999999999\n", 3079215105u, "-99999999999"},
+    {"nine hexadecimal digits wrap", "[S]\nK=0x123456789\n", 0x23456789, "0x123456789"},
+    // Only the value's first 29 characters are read as a number.
+    {"29 characters count", "[S]\nK=00000000000000000000000000007\n", 7, "00000000000000000000000000007"},
+    {"the 30th character does not", "[S]\nK=000000000000000000000000000007\n", 0,
+     "000000000000000000000000000007"},
+    {"the sign is one of the 29", "[S]\nK=-0000000000000000000000000007\n", 4294967289u,
+     "-0000000000000000000000000007"},
+    {"the prefix is two of the 29", "[S]\nK=0x000000000000000000000000001F\n", 1,
+     "0x000000000000000000000000001F"},
+    {"forty digits read as their first 29", "[S]\nK=1111111111111111111111111111111111111111\n", 1729917383,
+     "1111111111111111111111111111111111111111"},
+    {"29 characters inside quotes", "[S]\nK=\"000000000000000000000000000007\"\n", 0,
+     "000000000000000000000000000007"},
     {"empty value", "[S]\nK=\n", 77, ""},
     {"key without equals sign", "[S]\nK\n", 77, "none"},
     {"first duplicate without equals sign", "[S]\nK\nK=5\n", 77, "none"},
@@ -52,6 +69,15 @@ inline const ProfileReadCase kProfileReadCases[] = {
     {"text after the closing bracket", "[S] junk\nK=5\n", 5, "5"},
     {"section without closing bracket", "[S\nK=5\n", 77, "none"},
     {"a line without closing bracket keeps the section", "[S]\n[T\nK=5\n", 5, "5"},
+    // A UTF-8 byte-order mark is skipped at the file's start only.
+    {"byte-order mark at the start", UTF8_BOM "[S]\nK=5\n", 5, "5"},
+    {"byte-order mark, blanks and CRLF", UTF8_BOM "  [S]\r\nK=5\r\n", 5, "5"},
+    {"byte-order mark before a key before any section", UTF8_BOM "K=5\n[S]\nK=6\n", 6, "6"},
+    {"a second byte-order mark is text", UTF8_BOM UTF8_BOM "[S]\nK=5\n", 77, "none"},
+    {"a cut byte-order mark is text", "\xEF\xBB[S]\nK=5\n", 77, "none"},
+    {"byte-order mark before a later section is text", "[T]\n" UTF8_BOM "[S]\nK=6\n", 77, "none"},
+    {"byte-order mark before a later key is text", "[S]\n" UTF8_BOM "K=5\nK=6\n", 6, "6"},
+    {"byte-order mark inside a value is text", "[S]\nK=" UTF8_BOM "5\n", 0, UTF8_BOM "5"},
 };
 
 struct ProfileWriteCase {
@@ -86,6 +112,14 @@ inline const ProfileWriteCase kProfileWriteCases[] = {
     {"null key deletes the section", "[A]\nx=1\n[S]\nK=2\n; c\n[B]\ny=3\n", nullptr, nullptr,
      "[A]\nx=1\n[B]\ny=3\n"},
     {"deleting needs no file", nullptr, "K", nullptr, nullptr},
+    {"keeps the byte-order mark", UTF8_BOM "[S]\nK=1\n", "K", "5", UTF8_BOM "[S]\nK=5\n"},
+    {"a new section after a byte-order mark", UTF8_BOM "[A]\nJ=1\n", "K", "5",
+     UTF8_BOM "[A]\nJ=1\n[S]\nK=5\n"},
+    {"a file of a byte-order mark alone", UTF8_BOM, "K", "5", UTF8_BOM "[S]\nK=5\n"},
+    {"deleting the first section keeps the byte-order mark", UTF8_BOM "[S]\nJ=1\n[A]\nx=1\n", nullptr,
+     nullptr, UTF8_BOM "[A]\nx=1\n"},
+    {"a later line with a byte-order mark is the section's", "[S]\nJ=1\n" UTF8_BOM "[S]\nK=1\n", "K", "5",
+     "[S]\nJ=1\n" UTF8_BOM "[S]\nK=5\n"},
 };
 
 struct ProfileListCase {
@@ -102,6 +136,8 @@ inline const ProfileListCase kProfileListCases[] = {
     {"a key without equals sign is not listed", "[S]\nJ\nK=1\n", "S", "K|"},
     {"keys of the first duplicate section", "[S]\nA=1\n[S]\nB=2\n", "S", "A|"},
     {"keys of a missing section", "[A]\nx=1\n", "S", ""},
+    {"sections after a byte-order mark", UTF8_BOM "[A]\nx=1\n[S]\n", nullptr, "A|S|"},
+    {"a later line with a byte-order mark is no section", "[A]\nx=1\n" UTF8_BOM "[S]\n", nullptr, "A|"},
 };
 
 // The names that GetPrivateProfileStringA lists, in the table's form.

@@ -59,6 +59,16 @@ TEST_F(ProfileRules, StringIsCutToTheBuffer) {
   EXPECT_STREQ(text, "abc");  // a capacity of 0 writes nothing
 }
 
+// Some implementations cut the last character of a quoted value that just
+// fits; here it is whole, as a number too.
+TEST_F(ProfileRules, QuotedValueThatJustFitsIsWhole) {
+  TempHome::Write(file, "[S]\nK=\"ab\"\nN=\"  000000000000000000000000007\"\n");
+  char text[3];
+  EXPECT_EQ(win::GetPrivateProfileStringA("S", "K", "", text, sizeof text, file.c_str()), 2u);
+  EXPECT_STREQ(text, "ab");
+  EXPECT_EQ(win::GetPrivateProfileIntA("S", "N", 77, file.c_str()), 7u);
+}
+
 TEST_F(ProfileRules, ListTable) {
   for (const ProfileListCase& row : kProfileListCases) {
     SCOPED_TRACE(row.what);

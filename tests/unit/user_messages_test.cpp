@@ -80,7 +80,8 @@ TEST_F(Messages, SendCallsDirectlyAndNests) {
   std::vector<std::string> trace;
   answer = [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
     if (message < WM_USER) return std::nullopt;
-    trace.push_back((window == a ? "a" : "b") + std::to_string(message - WM_USER));
+    std::string entry = window == a ? "a" : "b";  // a literal + a temporary trips GCC 12's -Wrestrict at -O3
+    trace.push_back(entry += std::to_string(message - WM_USER));
     if (message == WM_USER) return 1 + SendMessageA(b, WM_USER + 1, 0, 0);
     if (message == WM_USER + 1) return 10 + SendMessageA(a, WM_USER + 2, wParam, 0);
     return 100;

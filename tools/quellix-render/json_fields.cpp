@@ -1,11 +1,19 @@
 #include "tools/quellix-render/json_fields.h"
 
+#include <string_view>
+
 namespace {
 
-std::string Joined(const std::vector<std::string>& items, const std::string& separator) {
-  std::string out;
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? separator : "") + items[i];
-  return out;
+// open, the items with the separator between them, close. Appended in place:
+// a literal + a temporary string makes GCC 12 warn falsely at -O3 (-Wrestrict).
+std::string Joined(std::string_view open, const std::vector<std::string>& items, std::string_view separator,
+                   std::string_view close) {
+  std::string out(open);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += separator;
+    out += items[i];
+  }
+  return out += close;
 }
 
 }  // namespace
@@ -22,13 +30,13 @@ JsonFields& JsonFields::Value(const char* name, std::string json) {
 std::string JsonFields::Inline() const {
   std::vector<std::string> items;
   for (const auto& [name, json] : fields_) items.push_back(name + json);
-  return "{" + Joined(items, ", ") + "}";
+  return Joined("{", items, ", ", "}");
 }
 
 std::string JsonFields::Block(const std::string& indent) const {
   std::vector<std::string> items;
   for (const auto& [name, json] : fields_) items.push_back(indent + "  " + name + json);
-  return "{\n" + Joined(items, ",\n") + "\n" + indent + "}";
+  return Joined("{\n", items, ",\n", "\n" + indent + "}");
 }
 
 std::string JsonTuple(std::initializer_list<std::int64_t> numbers) {
@@ -37,11 +45,11 @@ std::string JsonTuple(std::initializer_list<std::int64_t> numbers) {
   return JsonList(items);
 }
 
-std::string JsonList(const std::vector<std::string>& items) { return "[" + Joined(items, ", ") + "]"; }
+std::string JsonList(const std::vector<std::string>& items) { return Joined("[", items, ", ", "]"); }
 
 std::string JsonListBlock(const std::vector<std::string>& items, const std::string& indent) {
   if (items.empty()) return "[]";
   std::vector<std::string> lines;
   for (const std::string& item : items) lines.push_back(indent + "  " + item);
-  return "[\n" + Joined(lines, ",\n") + "\n" + indent + "]";
+  return Joined("[\n", lines, ",\n", "\n" + indent + "]");
 }

@@ -123,14 +123,14 @@ std::string SetNumber(const NumberOption& option, const std::string& text, Rende
 
 std::string SetSize(const std::string& text, RenderOptions& options) {
   std::size_t x = text.find('x');
-  std::optional<std::uint64_t> width = ParseUnsigned(text.substr(0, x));
-  std::optional<std::uint64_t> height =
-      x == std::string::npos ? std::nullopt : ParseUnsigned(text.substr(x + 1));
-  if (!width || !height || *width < kMinSide || *width > kMaxSide || *height < kMinSide || *height > kMaxSide)
+  // A side that is no number is 0, too small.
+  std::uint64_t width = ParseUnsigned(text.substr(0, x)).value_or(0);
+  std::uint64_t height = x == std::string::npos ? 0 : ParseUnsigned(text.substr(x + 1)).value_or(0);
+  if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
     return "--size wants WxH with each side from " + std::to_string(kMinSide) + " to " +
            std::to_string(kMaxSide) + " pixels, not '" + text + "'";
-  options.width = int(*width);
-  options.height = int(*height);
+  options.width = int(width);
+  options.height = int(height);
   return "";
 }
 

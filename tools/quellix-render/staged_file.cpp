@@ -87,7 +87,9 @@ bool StagedFile::OpenInPlace(const std::string& path, std::string& error) {
 bool StagedFile::OpenBeside(const std::string& target, std::string& error) {
   fs::path file(target);
   fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+  // Named first: a literal + a temporary string makes GCC 12 warn falsely at -O3.
+  const std::string name = file.filename().string();
+  std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
   int fd = emu::CreateTemporaryFile(pattern);
   if (fd < 0 || fchmod(fd, NewFileMode()) != 0 || !(stream_ = fdopen(fd, "wb"))) {
     error = Reason(path_);

@@ -56,7 +56,6 @@ class GtkDialogView : public DialogView {
   std::string fontFamily_ = "Sans";
   int pointSize_ = 8;
   std::map<win::HWND, std::unique_ptr<ControlWidget>> items_;
-  win::HWND focus_ = nullptr;
   bool showing_ = false;                 // the view sets widgets: their signals are its own
   ControlWidget* pressedBar_ = nullptr;  // the scroll bar that a mouse button went down on
   bool barScrolled_ = false;             // ... and which it scrolled by lines or pages

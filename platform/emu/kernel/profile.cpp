@@ -52,9 +52,14 @@ int DigitValue(char c) {
   return 99;
 }
 
+// The platform reads a number from the value's first 29 characters only;
+// what follows, digits too, does not count.
+constexpr std::size_t kNumberWidth = 29;
+
 // Blanks, one sign, then "0x" (hex), "0o" (octal), "0b" (binary) or decimal
 // digits up to the first other character; larger numbers wrap to 32 bits.
 win::UINT ParseNumber(std::string_view text) {
+  text = text.substr(0, kNumberWidth);
   std::size_t at = text.find_first_not_of(" \t");
   if (at == std::string_view::npos) return 0;
   bool negative = text[at] == '-';

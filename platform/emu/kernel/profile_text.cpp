@@ -21,6 +21,13 @@ struct Entry {
 
 bool SameName(std::string_view a, std::string_view b) { return EqualsIgnoreCase(Trim(a), Trim(b)); }
 
+// A UTF-8 byte-order mark at the very start is no part of the first line;
+// anywhere else it is text.
+std::size_t FirstLine(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
 // Lines one after another; "\n" or "\r\n" ends a line, the last may have none.
 class Lines {
  public:
@@ -62,7 +69,7 @@ struct SectionPlace {
 };
 
 std::optional<SectionPlace> FindSection(std::string_view text, std::string_view section) {
-  Lines lines(text, 0);
+  Lines lines(text, FirstLine(text));
   Line line;
   std::optional<SectionPlace> place;
   while (lines.Next(line)) {
@@ -121,7 +128,7 @@ std::string Replace(std::string_view text, std::size_t begin, std::size_t end, s
 // ending first if it has none (the last line of the file).
 std::string InsertLines(std::string_view text, std::size_t at, const std::string& lines) {
   std::string_view ending = LineEnding(text);
-  bool needsEnding = at > 0 && text[at - 1] != '\n';
+  bool needsEnding = at > FirstLine(text) && text[at - 1] != '\n';
   return Replace(text, at, at, (needsEnding ? std::string(ending) : std::string()) + lines);
 }
 
@@ -138,7 +145,7 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
 
 std::vector<std::string_view> SectionNames(std::string_view text) {
   std::vector<std::string_view> names;
-  Lines lines(text, 0);
+  Lines lines(text, FirstLine(text));
   Line line;
   while (lines.Next(line)) {
     Entry entry = Classify(text, line);
@@ -164,7 +171,11 @@ std::optional<std::string> SetValue(std::string_view text, std::string_view sect
   std::string keyLine = std::string(Trim(key)) + "=" + std::string(value);
   std::optional<SectionPlace> place = FindSection(text, section);
   if (!place) {
-    return InsertLines(text, text.size(), "[" + std::string(Trim(section)) + "]" + ending + keyLine + ending);
+    // Appended in place: a literal + a temporary string makes GCC 12 warn
+    // falsely at -O3 (-Wrestrict).
+    std::string lines = "[";
+    lines.append(Trim(section)).append("]").append(ending).append(keyLine).append(ending);
+    return InsertLines(text, text.size(), lines);
   }
   std::optional<KeyPlace> found = FindKey(text, *place, key);
   if (!found) return InsertLines(text, place->lastLine.end, keyLine + ending);

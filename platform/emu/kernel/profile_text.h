@@ -5,7 +5,7 @@
 // its name, but reads as missing and is not listed. Section and key names
 // match without regard to ASCII case and surrounding blanks; of duplicate
 // sections and of duplicate keys in a section, the first is the one read and
-// changed.
+// changed. A UTF-8 byte-order mark at the file's start is skipped and kept.
 #pragma once
 
 #include <optional>
