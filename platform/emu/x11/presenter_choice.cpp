@@ -79,6 +79,7 @@ std::unique_ptr<WindowPresenter> PresenterChoice::TryGl(::Window window, const V
   }
   if (askedForGl) EndRun("QUELLIX_PRESENTER=gl, but OpenGL ES 2 cannot show the saver here: " + error);
   cpuReason_ = gl ? "the renderer " + gl->renderer() + " is a software rasteriser" : error;
+  if (usesGl()) return nullptr;  // other windows show through GL: EGL stays
   glChosen_ = false;
   gl.reset();
   egl_.reset();  // what can be freed of the driver
