@@ -24,6 +24,7 @@ class Palette {
     gdi::ResetDevice();
     emu::UseVirtualClock(1);
     SeedRandom(1);
+    gdi::ResizeSurface(surface_, 1, 1);
     dc_ = gdi::CreateSurfaceDC(&surface_, {0, 0}, {0, 0, 1, 1});
     state_ = CreatePaletteState(dc_);
     state_->durationMs = std::numeric_limits<std::int32_t>::max();
@@ -40,7 +41,7 @@ class Palette {
   PaletteState* get() const { return state_; }
 
  private:
-  gdi::Surface surface_{1, 1, {0}, 0};
+  gdi::Surface surface_;
   win::HDC dc_;
   PaletteState* state_;
 };

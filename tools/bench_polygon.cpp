@@ -21,9 +21,7 @@ struct Screen {
   win::HDC dc;
 
   Screen() {
-    surface.width = kWidth;
-    surface.height = kHeight;
-    surface.pixels.resize(std::size_t(kWidth) * kHeight);
+    gdi::ResizeSurface(surface, kWidth, kHeight);
     dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, kWidth, kHeight});
   }
   ~Screen() { gdi::DeleteSurfaceDC(dc); }
@@ -54,7 +52,7 @@ std::int64_t FilledPixels(const std::vector<win::POINT>& points) {
   win::SelectObject(screen.dc, win::GetStockObject(win::NULL_PEN));
   win::Polygon(screen.dc, points.data(), int(points.size()));
   std::int64_t filled = 0;
-  for (std::uint8_t p : screen.surface.pixels) filled += p != 0;
+  for (std::uint8_t p : gdi::Pixels(screen.surface)) filled += p != 0;
   return filled;
 }
 
@@ -64,7 +62,7 @@ void PolygonFill(benchmark::State& state, const Shape* shape, std::int64_t fille
   win::SelectObject(screen.dc, win::GetStockObject(win::NULL_PEN));
   for (auto _ : state) {
     win::Polygon(screen.dc, shape->points.data(), int(shape->points.size()));
-    benchmark::DoNotOptimize(screen.surface.pixels.data());
+    benchmark::DoNotOptimize(gdi::Pixels(screen.surface).data());  // resolved, as a presentation does
   }
   state.SetItemsProcessed(std::int64_t(state.iterations()) * filled);
 }
@@ -74,7 +72,7 @@ void PolygonWithOutline(benchmark::State& state, const Shape* shape) {
   win::SelectObject(screen.dc, win::GetStockObject(win::BLACK_PEN));
   for (auto _ : state) {
     win::Polygon(screen.dc, shape->points.data(), int(shape->points.size()));
-    benchmark::DoNotOptimize(screen.surface.pixels.data());
+    benchmark::DoNotOptimize(gdi::Pixels(screen.surface).data());  // resolved, as a presentation does
   }
 }
 
@@ -82,8 +80,8 @@ void PolygonWithOutline(benchmark::State& state, const Shape* shape) {
 void MemsetSameBytes(benchmark::State& state, std::int64_t filled) {
   Screen screen;
   for (auto _ : state) {
-    std::memset(screen.surface.pixels.data(), 1, std::size_t(filled));
-    benchmark::DoNotOptimize(screen.surface.pixels.data());
+    std::memset(gdi::DrawPixels(screen.surface).data(), 1, std::size_t(filled));
+    benchmark::DoNotOptimize(gdi::Pixels(screen.surface).data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(std::int64_t(state.iterations()) * filled);

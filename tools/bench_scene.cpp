@@ -1,28 +1,24 @@
-// How fast a scene step fills at full-screen size, beside memset of as many
-// bytes. Each iteration runs the same cycle of steps from the same start, so
-// the pixels it fills are counted once beforehand: per Polygon call, the
-// pixels that call covers on its own (fill and outline).
+// Whole timer messages of the scene (five steps each) at full-screen size,
+// resolved once after each message, as a presentation reads the surface,
+// beside the same messages drawn call by call as they come. Each iteration
+// runs the same messages from the same start.
 //
-//   bench_scene [Google Benchmark options]   e.g. --benchmark_filter=99
+//   bench_scene [Google Benchmark options]   e.g. --benchmark_filter=3840
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/device.h"
-#include "platform/win32.h"
 #include "scene/scene.h"
 #include "tools/bench_support/ratios.h"
 #include "tools/bench_support/scene_screen.h"
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-constexpr int kCycleSteps = 256;
+constexpr int kStepsPerMessage = 5;
+constexpr int kMessagesPerIteration = 64;  // a second of the saver
 
 struct Config {
   const char* name;
@@ -30,83 +26,35 @@ struct Config {
   std::int32_t type;
 };
 
+struct Size {
+  int width, height;
+  std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+struct Case {
+  Config config;
+  Size size;
+  bool keep;  // resolved once a message, else drawn at once
+};
+
 gdi::Surface screen;
 
-// Pixels one Polygon call covers, drawn alone in white on black.
-std::int64_t Covered(win::HDC dc, gdi::Surface& scratch, const win::POINT* points, int count) {
-  std::fill(scratch.pixels.begin(), scratch.pixels.end(), 0);
-  win::Polygon(dc, points, count);
-  return std::count_if(scratch.pixels.begin(), scratch.pixels.end(), [](std::uint8_t p) { return p != 0; });
-}
-
-// The calls of one step: the polygon, then with mirroring its copies in
-// the order the step makes them.
-std::int64_t CoveredByStep(win::HDC dc, gdi::Surface& scratch) {
-  const int count = sceneState.vertexCount;
-  std::vector<win::POINT> points(sceneState.points, sceneState.points + count);
-  std::int64_t pixels = Covered(dc, scratch, points.data(), count);
-  if (sceneState.mirrored == 0) return pixels;
-  for (int flip = 0; flip < 3; ++flip) {
-    for (win::POINT& p : points) {
-      if (flip == 1) {
-        p.y = kHeight - p.y;
-      } else {
-        p.x = kWidth - p.x;
-      }
-    }
-    pixels += Covered(dc, scratch, points.data(), count);
-  }
-  return pixels;
-}
-
-std::int64_t PixelsPerCycle(const Config& config) {
-  bench::StartScene(screen, kWidth, kHeight, config.vertices, config.type);
-  gdi::Surface scratch{kWidth, kHeight, std::vector<std::uint8_t>(std::size_t(kWidth) * kHeight), 0};
-  const win::HDC dc = gdi::CreateSurfaceDC(&scratch, win::POINT{0, 0}, win::RECT{0, 0, kWidth, kHeight});
-  const win::HGDIOBJ pen = win::SelectObject(dc, win::GetStockObject(win::WHITE_PEN));
-  const win::HGDIOBJ brush = win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH));
-  std::int64_t pixels = 0;
-  for (int step = 0; step < kCycleSteps; ++step) {
-    pixels += CoveredByStep(dc, scratch);
-    StepScene();
-  }
-  win::SelectObject(dc, pen);
-  win::SelectObject(dc, brush);
-  gdi::DeleteSurfaceDC(dc);
-  bench::EndScene();
-  return pixels;
-}
-
-void ReportPixels(benchmark::State& state, std::int64_t pixelsPerIteration) {
-  state.SetItemsProcessed(std::int64_t(state.iterations()) * pixelsPerIteration);
-  state.counters["steps/s"] =
-      benchmark::Counter(double(kCycleSteps) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void StepCycle(benchmark::State& state, Config config, std::int64_t pixelsPerCycle) {
-  bench::StartScene(screen, kWidth, kHeight, config.vertices, config.type);
+void TimerMessages(benchmark::State& state, Case c) {
+  bench::StartScene(screen, c.size.width, c.size.height, c.config.vertices, c.config.type);
+  gdi::KeepDrawing(screen, c.keep);
   const SceneState start = sceneState;
+  const std::uint64_t written = gdi::PixelsWritten();
   for (auto _ : state) {
     sceneState = start;
-    for (int step = 0; step < kCycleSteps; ++step) StepScene();
-    benchmark::DoNotOptimize(screen.pixels.data());
-  }
-  ReportPixels(state, pixelsPerCycle);
-  bench::EndScene();
-}
-
-// The same bytes as the cycle fills, written frame by frame.
-void MemsetSameBytes(benchmark::State& state, std::int64_t pixelsPerCycle) {
-  std::vector<std::uint8_t> frame(std::size_t(kWidth) * kHeight);
-  int value = 0;
-  for (auto _ : state) {
-    for (std::int64_t left = pixelsPerCycle; left > 0; left -= std::int64_t(frame.size())) {
-      std::memset(frame.data(), ++value & 0xFF, std::size_t(std::min<std::int64_t>(left, frame.size())));
+    for (int message = 0; message < kMessagesPerIteration; ++message) {
+      for (int step = 0; step < kStepsPerMessage; ++step) StepScene();
+      benchmark::DoNotOptimize(gdi::Pixels(screen).data());
     }
-    benchmark::DoNotOptimize(frame.data());
-    benchmark::ClobberMemory();
   }
-  ReportPixels(state, pixelsPerCycle);
+  state.SetItemsProcessed(std::int64_t(state.iterations()) * kMessagesPerIteration);
+  state.counters["pixels written/message"] =
+      double(gdi::PixelsWritten() - written) / double(state.iterations() * kMessagesPerIteration);
+  bench::EndScene();
 }
 
 }  // namespace
@@ -114,16 +62,22 @@ void MemsetSameBytes(benchmark::State& state, std::int64_t pixelsPerCycle) {
 int main(int argc, char** argv) {
   gdi::ResetDevice();
   const Config configs[] = {{"defaults", 3, 2}, {"99_vertices_mirrored", 99, 2}};
+  const Size sizes[] = {{1920, 1080}, {3840, 2160}};
   std::vector<bench::Ratio> ratios;
-  for (const Config& config : configs) {
-    const std::int64_t pixels = PixelsPerCycle(config);
-    const std::string suffix = std::string("/") + config.name;
-    benchmark::RegisterBenchmark(("StepScene" + suffix).c_str(), StepCycle, config, pixels)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("MemsetSameBytes" + suffix).c_str(), MemsetSameBytes, pixels)
-        ->Unit(benchmark::kMillisecond);
-    ratios.push_back({std::string("scene steps (") + config.name + ") vs memset of their pixels",
-                      "StepScene" + suffix, "MemsetSameBytes" + suffix});
+  for (const Size& size : sizes) {
+    for (const Config& config : configs) {
+      const std::string suffix = std::string("/") + config.name + "/" + size.Name();
+      const std::string resolved = "TimerMessagesResolved" + suffix,
+                        direct = "TimerMessagesDrawnAtOnce" + suffix;
+      benchmark::RegisterBenchmark(resolved.c_str(), TimerMessages, Case{config, size, true})
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(direct.c_str(), TimerMessages, Case{config, size, false})
+          ->Unit(benchmark::kMillisecond);
+      // The defaults' five mirrored triangles a message overlap almost whole.
+      ratios.push_back({std::string("timer messages resolved once vs drawn at once (") + config.name + ", " +
+                            size.Name() + ")",
+                        resolved, direct, config.vertices == 3 ? 3.0 : 0.0});
+    }
   }
   return bench::RunWithRatios(argc, argv, ratios);
 }

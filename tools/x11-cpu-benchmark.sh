@@ -1,62 +1,98 @@
 #!/usr/bin/env bash
-# Runs "quellix /s" full screen on a 1920x1080 Xvfb of its own for 20 seconds
-# and reports its CPU use (user + system time over wall time) and peak memory.
+# Runs "quellix /s" full screen on an Xvfb of its own and reports its CPU use
+# (user + system time over wall time) and peak memory, with the X server's
+# CPU use over the same time beside it.
 set -euo pipefail
-if [[ "${1:-}" == "--help" ]]; then
+
+usage() {
   cat <<'USAGE'
-usage: tools/x11-cpu-benchmark.sh [BUILD_DIR] [SECONDS] [DEPTH]
-  Measures quellix /s from BUILD_DIR (default build/release) on a 1920x1080
-  Xvfb of DEPTH bits (default 24) for SECONDS (default 20): CPU use of one
-  core and peak resident memory. Targets: at most 3 % and 40 MB.
+usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--seconds N] [SCREEN]...
+  Measures quellix /s from each build (default build/release) on an Xvfb of
+  each SCREEN, given as WIDTHxHEIGHTxDEPTH (default: 1920x1080x24
+  1920x1080x8 3840x2160x24 3840x2160x8), for N seconds each (default 20).
+  With several builds the runs alternate build by build on every screen, so
+  that they share the machine's load. One line a run:
+    <build> <screen>: saver <cpu> % of one core, <mb> MB peak; X server <cpu> %
+  Targets: memory at most 40 MB at 1920x1080 and 80 MB at 3840x2160.
 USAGE
-  exit 0
-fi
-build=${1:-build/release}
-seconds=${2:-20}
-depth=${3:-24}
-program="$build/quellix"
-[[ -x "$program" ]] || { echo "no $program: build first (make build)" >&2; exit 1; }
+}
+
+builds=()
+screens=()
+seconds=20
+while (($#)); do
+  case "$1" in
+    --help | -h) usage; exit 0 ;;
+    --build) builds+=("${2:?--build needs a folder}"); shift ;;
+    --seconds) seconds=${2:?--seconds needs a number}; shift ;;
+    *x*x*) screens+=("$1") ;;
+    *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+((${#builds[@]})) || builds=(build/release)
+((${#screens[@]})) || screens=(1920x1080x24 1920x1080x8 3840x2160x24 3840x2160x8)
+[[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "--seconds takes a whole number, not '$seconds'" >&2; exit 2; }
+for build in "${builds[@]}"; do
+  [[ -x "$build/quellix" ]] || { echo "no $build/quellix: build first (make build)" >&2; exit 1; }
+done
+for screen in "${screens[@]}"; do
+  [[ "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*x(8|16|24)$ ]] || { echo "not a screen: '$screen'" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
 saver=""
 server=""
-cleanup() {
+stop() {
   [[ -n "$saver" ]] && kill "$saver" 2>/dev/null || true
   [[ -n "$server" ]] && kill "$server" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  saver="" server=""
 }
-trap cleanup EXIT
+trap 'stop; rm -rf "$work"' EXIT
 
-# Xvfb picks a free display and writes its number once it accepts connections.
-Xvfb -displayfd 1 -screen 0 "1920x1080x$depth" -nolisten tcp -noreset >"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QUELLIX_HOME="$work/home"  # default settings, nothing of the user's touched
-mkdir -p "$QUELLIX_HOME"
+cpu_ticks() {  # utime + stime of a process, the 14th and 15th fields of its stat
+  local stat
+  read -r -a stat < <(sed 's/^.*) //' "/proc/$1/stat")
+  echo $((stat[11] + stat[12]))
+}
 
-ticks=$(getconf CLK_TCK)
-"$program" /s &
-saver=$!
-start=$(date +%s.%N)
-for ((i = 1; i <= seconds; i++)); do
-  sleep 1
-  kill -0 "$saver" 2>/dev/null || { echo "quellix ended early" >&2; exit 1; }
-  printf '\rmeasuring: %d/%d s' "$i" "$seconds" >&2
+# measure BUILD SCREEN: one run on a fresh Xvfb.
+measure() {
+  local build=$1 screen=$2
+  rm -f "$work/display"
+  # Xvfb picks a free display and writes its number once it accepts connections.
+  Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset >"$work/display" 2>/dev/null &
+  server=$!
+  for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
+  [[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  export QUELLIX_HOME="$work/home"  # default settings, nothing of the user's touched
+  mkdir -p "$QUELLIX_HOME"
+  local server_before start end saver_ticks server_ticks peak_kb
+  "$build/quellix" /s &
+  saver=$!
+  server_before=$(cpu_ticks "$server")
+  start=$(date +%s.%N)
+  for ((i = 1; i <= seconds; i++)); do
+    sleep 1
+    kill -0 "$saver" 2>/dev/null || { echo "quellix ended early" >&2; exit 1; }
+    printf '\r%s %s: %d/%d s ' "$build" "$screen" "$i" "$seconds" >&2
+  done
+  printf '\r\033[K' >&2
+  saver_ticks=$(cpu_ticks "$saver")
+  server_ticks=$(($(cpu_ticks "$server") - server_before))
+  end=$(date +%s.%N)
+  peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$saver/status")
+  stop
+  awk -v b="$build" -v sc="$screen" -v t="$saver_ticks" -v x="$server_ticks" -v hz="$(getconf CLK_TCK)" \
+    -v s="$start" -v e="$end" -v kb="$peak_kb" 'BEGIN {
+    wall = e - s
+    printf "%s %s: saver %.1f %% of one core, %.1f MB peak; X server %.1f %%\n",
+           b, sc, 100 * t / hz / wall, kb / 1024, 100 * x / hz / wall
+  }'
+}
+
+for screen in "${screens[@]}"; do
+  for build in "${builds[@]}"; do measure "$build" "$screen"; done
 done
-printf '\n' >&2
-read -r -a stat < <(sed 's/^.*) //' "/proc/$saver/stat")
-end=$(date +%s.%N)
-peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$saver/status")
-# Fields after the command: utime and stime are the 12th and 13th.
-cpu_ticks=$((stat[11] + stat[12]))
-kill -TERM "$saver"
-wait "$saver" && status=0 || status=$?
-saver=""
-awk -v t="$cpu_ticks" -v hz="$ticks" -v s="$start" -v e="$end" -v kb="$peak_kb" -v d="$depth" -v st="$status" 'BEGIN {
-  wall = e - s; cpu = t / hz;
-  printf "quellix /s at 1920x1080x%d for %.1f s: CPU %.2f s = %.2f %% of one core; peak memory %.1f MB; exit code after SIGTERM %d\n",
-         d, wall, cpu, 100 * cpu / wall, kb / 1024, st
-}'

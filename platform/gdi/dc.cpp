@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/surface_store.h"
 #include "platform/gdi/system_palette.h"
 
 namespace gdi {
@@ -14,8 +15,9 @@ DcData* FindDc(win::HDC dc) {
 win::RECT VisibleArea(const DcData& dc) {
   // A surface whose pixels do not fill its size (a back end resizing it) is
   // not drawn on rather than overrun.
-  const Surface& s = *dc.surface;
-  if (s.width <= 0 || s.height <= 0 || s.pixels.size() < std::size_t(s.width) * std::size_t(s.height)) {
+  Surface& s = *dc.surface;
+  if (s.width <= 0 || s.height <= 0 || SurfaceStore::Marks(s).rows.size() != std::size_t(s.height) ||
+      SurfaceStore::Pixels(s).size() != std::size_t(s.width) * std::size_t(s.height)) {
     return {0, 0, 0, 0};
   }
   return {std::max<win::LONG>(dc.clip.left, 0), std::max<win::LONG>(dc.clip.top, 0),

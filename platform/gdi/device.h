@@ -3,19 +3,105 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/win32.h"
 
 namespace gdi {
 
-// One byte per pixel, each a system palette index.
-struct Surface {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height, row-major
-  std::uint64_t generation = 0;      // bumped by every drawing call that touches it
+// Where the resolve wrote into one row: columns [left, right); none when
+// left >= right.
+struct RowMark {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
 };
+
+// The rows a surface's pixels may have changed in since the marks were last
+// cleared, with the columns of each: what a presenter has to show again.
+//
+// A presenter resolves the surface (Marks() does), then, for each row y in
+// [top, bottom), converts and puts the columns rows[y] that lie in its
+// window (surface coordinates; a window intersects them with its place), or
+// its whole window after a palette change on a true-colour screen, where the
+// indices stayed and their colours did not. A texture or a shared-memory
+// buffer takes the rows as they come, or the band [top, bottom) in one
+// upload; a compositor is told the marked rectangles as damage. The marks
+// are then cleared, by whoever owns the surface:
+//  - one presenter over a surface (the Windows build's saver window): it
+//    clears them itself after each presentation;
+//  - several windows over one surface (the emulated screen, where the
+//    full-screen window, a preview child and a dialog each show their part):
+//    the owner presents them all in one pass and clears the marks once after
+//    it, so that no window loses what another has shown first. A presenter
+//    that finds `clears` more than one past the value it saw at its last
+//    presentation was left out of a pass, and shows its whole window again.
+// Marks only grow until cleared: a surface that nobody presents holds one a
+// row, nothing more. ResizeSurface and DrawPixels mark every row.
+struct SurfaceMarks {
+  std::vector<RowMark> rows;  // one a row
+  int top = 0;                // every marked row lies in [top, bottom)
+  int bottom = 0;
+  std::uint64_t clears = 0;  // times cleared
+};
+
+// A drawing call kept for later: what it draws, clipped to area (surface
+// coordinates), with one colour.
+struct KeptCall {
+  enum class Kind : std::uint8_t { rectangle, fill, outline };
+  Kind kind = Kind::rectangle;
+  std::uint8_t color = 0;
+  win::RECT area{};     // a rectangle's pixels; a polygon's clip
+  win::POINT origin{};  // a polygon's points are shifted by it
+  std::uint32_t firstPoint = 0;
+  std::uint32_t pointCount = 0;
+};
+
+// One byte per pixel, each a system palette index.
+//
+// Drawing into a surface is kept and resolved only when the surface is read:
+// every pixel is written at most once for all the drawing since the last
+// read, with exactly the result of drawing each call at once. So nothing
+// reads or writes the pixels but through the functions below, which resolve
+// first: Pixels(), DrawPixels(), Marks(), SurfaceToRgb(), SurfaceToPacked().
+struct Surface {
+  int width = 0;  // set with ResizeSurface
+  int height = 0;
+  std::uint64_t generation = 0;  // bumped by every drawing call that touches it
+
+ private:
+  friend struct SurfaceStore;         // the device's own access (surface_store.h)
+  std::vector<std::uint8_t> pixels_;  // width * height, row-major, as last resolved
+  std::vector<KeptCall> kept_;        // in the order drawn
+  std::vector<win::POINT> keptPoints_;
+  SurfaceMarks marks_;
+  bool keepsDrawing_ = true;
+};
+
+// A surface of that size (each side at least 0), all black, nothing kept,
+// every row marked.
+void ResizeSurface(Surface& surface, int width, int height);
+
+// Draws what is kept, each pixel once.
+void ResolveSurface(Surface& surface);
+
+// The pixels, resolved: width * height, row-major.
+std::span<const std::uint8_t> Pixels(Surface& surface);
+
+// The pixels, resolved, to be written directly (a test's picture): every
+// row is marked and the generation bumped.
+std::span<std::uint8_t> DrawPixels(Surface& surface);
+
+// The marks, after resolving; ClearMarks empties them (see SurfaceMarks).
+const SurfaceMarks& Marks(Surface& surface);
+void ClearMarks(Surface& surface);
+
+// Off: every call draws at once, as the reference the tests compare with.
+void KeepDrawing(Surface& surface, bool keep);
+
+// Pixels stored by the drawing calls and the resolve since the process
+// started, so tests can show that each is written once.
+std::uint64_t PixelsWritten();
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -36,7 +122,7 @@ const Rgb* SystemPalette();
 std::uint64_t PaletteGeneration();
 
 // Converts the surface through the current system palette.
-void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out);
+void SurfaceToRgb(Surface& surface, std::vector<Rgb>& out);
 
 // A display's pixel layout, as its channel masks give it (an X visual's).
 struct PixelFormat {
@@ -46,7 +132,7 @@ struct PixelFormat {
 // The system palette as pixels of that format, then the surface converted
 // with one lookup a pixel (out holds width * height pixels).
 void PackSystemPalette(const PixelFormat& format, std::uint32_t table[256]);
-void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
+void SurfaceToPacked(Surface& surface, const std::uint32_t table[256], std::uint32_t* out);
 // The same for count indices anywhere (a row or part of one).
 void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t table[256],
                  std::uint32_t* out);

@@ -31,8 +31,68 @@ void VisibleSteps(const Axis& a, std::int64_t n, std::int64_t& first, std::int64
 
 }  // namespace
 
-void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin,
-              std::uint8_t color) {
+// The walk's state on step k: the minor offset's remainder e, the minor
+// coordinate b and the major coordinate a.
+struct Walk {
+  std::int64_t k, end;
+  std::int64_t e, twoMajor, twoMinor;
+  std::int64_t a, b;
+  int majorSign, minorSign;
+  std::int64_t minorLo, minorHi;
+
+  // For most slopes the carry comes at random: told so, the compiler
+  // chooses with conditional moves instead of a branch it would mispredict.
+  bool Carries() const { return __builtin_expect_with_probability(e >= twoMajor - twoMinor, true, 0.5); }
+  void Step(bool carry) {
+    e += carry ? twoMinor - twoMajor : twoMinor;
+    b += carry ? minorSign : 0;
+    a += majorSign;
+  }
+  bool MinorVisible() const { return b >= minorLo && b < minorHi; }
+  bool PastTheEnd() const { return (minorSign > 0) == (b >= minorHi); }  // outside for good
+};
+
+// A line nearer the horizontal: its pixels in a row are one run, handed over whole.
+template <class Writer>
+void WalkRows(Walk w, Writer& writer) {
+  std::int64_t runStart = w.a;
+  for (; w.k < w.end; ++w.k) {
+    const bool carry = w.Carries();
+    if (carry || w.k + 1 == w.end) {
+      if (w.MinorVisible()) {
+        writer.Span(int(w.b), int(std::min(runStart, w.a)), int(std::max(runStart, w.a) + 1));
+      } else if (w.PastTheEnd()) {
+        return;
+      }
+      runStart = w.a + w.majorSign;
+    }
+    w.Step(carry);
+  }
+}
+
+// A line nearer the vertical: a pixel a row, walked with its index into the
+// pixels. The index wraps while the column is still outside; it is right
+// once inside.
+template <class Writer>
+void WalkColumns(Walk w, Writer& writer) {
+  const std::uint64_t width = std::uint64_t(writer.width);
+  std::uint64_t index = std::uint64_t(w.a) * width + std::uint64_t(w.b);
+  const std::uint64_t majorStride = std::uint64_t(w.majorSign) * width;
+  const std::uint64_t diagonalStride = majorStride + std::uint64_t(w.minorSign);
+  for (; w.k < w.end; ++w.k) {
+    if (w.MinorVisible()) {
+      writer.Pixel(int(w.b), int(w.a), std::size_t(index));
+    } else if (w.PastTheEnd()) {
+      return;
+    }
+    const bool carry = w.Carries();
+    index += carry ? diagonalStride : majorStride;
+    w.Step(carry);
+  }
+}
+
+template <class Writer>
+void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin, Writer& writer) {
   const Axis ax =
       MakeAxis(std::int64_t(from.x) + origin.x, std::int64_t(to.x) + origin.x, area.left, area.right);
   const Axis ay =
@@ -40,38 +100,26 @@ void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POI
   const bool xMajor = ax.length >= ay.length;
   const Axis& major = xMajor ? ax : ay;
   const Axis& minor = xMajor ? ay : ax;
-  std::int64_t k = 0, end = 0;
-  VisibleSteps(major, major.length, k, end);
-  if (k >= end) return;
+  Walk w{};
+  VisibleSteps(major, major.length, w.k, w.end);
+  if (w.k >= w.end) return;
   // minor offset m = floor((2k * minor + major) / (2 * major)); e is the remainder.
-  const std::int64_t twoMajor = 2 * major.length, twoMinor = 2 * minor.length;
-  std::int64_t m = FloorMulAddDiv(2 * k, minor.length, major.length, twoMajor);
-  std::int64_t e = std::int64_t(std::uint64_t(2 * k) * std::uint64_t(minor.length) +
-                                std::uint64_t(major.length) - std::uint64_t(m) * std::uint64_t(twoMajor));
-  // Walk with the index into the pixels and without a branch on the error
-  // term, whose carries come at random for most slopes. The index wraps
-  // while the minor coordinate is still outside; it is right once inside.
-  std::int64_t b = minor.start + minor.sign * m;
-  const std::uint64_t a = std::uint64_t(major.start + major.sign * k);
-  const std::uint64_t width = std::uint64_t(surface.width);
-  std::uint64_t index = xMajor ? std::uint64_t(b) * width + a : a * width + std::uint64_t(b);
-  const std::uint64_t majorStride = xMajor ? std::uint64_t(major.sign) : std::uint64_t(major.sign) * width;
-  const std::uint64_t minorStride = xMajor ? std::uint64_t(minor.sign) * width : std::uint64_t(minor.sign);
-  const std::uint64_t diagonalStride = majorStride + minorStride;
-  std::uint8_t* pixels = surface.pixels.data();
-  for (; k < end; ++k) {
-    if (b >= minor.lo && b < minor.hi) {
-      pixels[std::size_t(index)] = color;
-    } else if ((minor.sign > 0) == (b >= minor.hi)) {
-      break;  // past the visible range for good
-    }
-    // For most slopes the carry comes at random: told so, the compiler
-    // chooses with conditional moves instead of a branch it would mispredict.
-    const bool carry = __builtin_expect_with_probability(e >= twoMajor - twoMinor, true, 0.5);
-    e += carry ? twoMinor - twoMajor : twoMinor;
-    b += carry ? minor.sign : 0;
-    index += carry ? diagonalStride : majorStride;
+  w.twoMajor = 2 * major.length, w.twoMinor = 2 * minor.length;
+  const std::int64_t m = FloorMulAddDiv(2 * w.k, minor.length, major.length, w.twoMajor);
+  w.e = std::int64_t(std::uint64_t(2 * w.k) * std::uint64_t(minor.length) + std::uint64_t(major.length) -
+                     std::uint64_t(m) * std::uint64_t(w.twoMajor));
+  w.b = minor.start + minor.sign * m;
+  w.a = major.start + major.sign * w.k;
+  w.majorSign = major.sign, w.minorSign = minor.sign;
+  w.minorLo = minor.lo, w.minorHi = minor.hi;
+  if (xMajor) {
+    WalkRows(w, writer);
+  } else {
+    WalkColumns(w, writer);
   }
 }
+
+template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, DirectWriter&);
+template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, CoverWriter&);
 
 }  // namespace gdi

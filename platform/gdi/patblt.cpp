@@ -1,20 +1,8 @@
 #include <algorithm>
-#include <cstring>
 
 #include "platform/gdi/dc.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/kept_drawing.h"
 #include "platform/gdi/system_palette.h"
-
-namespace gdi {
-
-void FillArea(Surface& surface, const win::RECT& area, std::uint8_t color) {
-  const std::size_t width = std::size_t(area.right - area.left);
-  for (win::LONG y = area.top; y < area.bottom; ++y) {
-    std::memset(&surface.pixels[std::size_t(y) * surface.width + area.left], color, width);
-  }
-}
-
-}  // namespace gdi
 
 namespace win {
 
@@ -43,7 +31,8 @@ BOOL WINAPI PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
                      LONG(std::clamp<std::int64_t>(std::max(x0, x1), visible.left, visible.right)),
                      LONG(std::clamp<std::int64_t>(std::max(y0, y1), visible.top, visible.bottom))};
   if (gdi::IsEmpty(area)) return TRUE;
-  gdi::FillArea(*dc->surface, area, color);
+  const gdi::KeptCall call{gdi::KeptCall::Kind::rectangle, color, area};
+  gdi::Draw(*dc->surface, {&call, 1}, nullptr, 0);
   ++dc->surface->generation;
   return TRUE;
 }

@@ -1,5 +1,5 @@
 #include "platform/gdi/dc.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/kept_drawing.h"
 
 namespace win {
 
@@ -12,16 +12,14 @@ BOOL WINAPI Polygon(HDC handle, const POINT* points, int count) {
   if (gdi::IsEmpty(area)) return TRUE;
   const gdi::Object* brush = gdi::Find(dc->brush, gdi::Kind::brush);
   const gdi::Object* pen = gdi::Find(dc->pen, gdi::Kind::pen);
-  const std::size_t n = std::size_t(count);
-  if (brush != nullptr && !brush->hollow) {
-    gdi::FillPolygon(*dc->surface, area, points, n, dc->origin, gdi::ResolveColor(*dc, brush->color));
-  }
-  if (pen != nullptr && !pen->hollow) {
-    const std::uint8_t color = gdi::ResolveColor(*dc, pen->color);
-    for (std::size_t i = 0; i < n; ++i) {
-      gdi::DrawLine(*dc->surface, area, points[i], points[(i + 1) % n], dc->origin, color);
-    }
-  }
+  gdi::KeptCall calls[2];
+  std::size_t made = 0;
+  using Kind = gdi::KeptCall::Kind;
+  if (brush != nullptr && !brush->hollow)
+    calls[made++] = {Kind::fill, gdi::ResolveColor(*dc, brush->color), area, dc->origin};
+  if (pen != nullptr && !pen->hollow)
+    calls[made++] = {Kind::outline, gdi::ResolveColor(*dc, pen->color), area, dc->origin};
+  if (made > 0) gdi::Draw(*dc->surface, {calls, made}, points, std::size_t(count));
   ++dc->surface->generation;
   return TRUE;
 }

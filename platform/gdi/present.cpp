@@ -39,20 +39,28 @@ void PackIndices(const std::uint8_t* in, std::size_t count, const std::uint32_t 
     std::memcpy(&eight, in + i, 8);
     if constexpr (std::endian::native == std::endian::big) eight = __builtin_bswap64(eight);
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) out[i + k] = table[(eight >> (8 * k)) & 0xFF];
+    for (int k = 0; k < 8; k += 2) {
+      // Two indices a shift: the low byte and the next one come out of a
+      // register's low half without shifting (movzx of its low and high byte).
+      const auto pair = std::uint32_t(eight >> (8 * k));
+      out[i + k] = table[pair & 0xFF];
+      out[i + k + 1] = table[(pair >> 8) & 0xFF];
+    }
   }
   for (; i < count; ++i) out[i] = table[in[i]];
 }
 
-void SurfaceToPacked(const Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
-  PackIndices(surface.pixels.data(), surface.pixels.size(), table, out);
+void SurfaceToPacked(Surface& surface, const std::uint32_t table[256], std::uint32_t* out) {
+  const std::span<const std::uint8_t> pixels = Pixels(surface);
+  PackIndices(pixels.data(), pixels.size(), table, out);
 }
 
 // Each pixel is stored as four bytes whose fourth the next pixel overwrites:
 // one store a pixel instead of three.
-void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
+void SurfaceToRgb(Surface& surface, std::vector<Rgb>& out) {
   static_assert(sizeof(Rgb) == 3);
-  const std::size_t count = surface.pixels.size();
+  const std::span<const std::uint8_t> pixels = Pixels(surface);
+  const std::size_t count = pixels.size();
   out.resize(count);
   if (count == 0) return;
   const Rgb* system = SystemPalette();
@@ -61,7 +69,7 @@ void SurfaceToRgb(const Surface& surface, std::vector<Rgb>& out) {
     std::memcpy(table[i], &system[i], 3);
     table[i][3] = 0;
   }
-  const std::uint8_t* in = surface.pixels.data();
+  const std::uint8_t* in = pixels.data();
   auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
   for (std::size_t i = 0; i + 1 < count; ++i) std::memcpy(dst + 3 * i, table[in[i]], 4);
   std::memcpy(dst + 3 * (count - 1), table[in[count - 1]], 3);

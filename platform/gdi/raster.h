@@ -1,24 +1,50 @@
-// The device's pixel writers. Coordinates are the DC's, shifted by origin;
-// everything is cut to area (surface coordinates, inside the surface).
+// The device's pixel walkers: what each drawing call covers, handed to a
+// writer (writers.h) span by span or pixel by pixel. Coordinates are the
+// DC's, shifted by origin; everything is cut to area (surface coordinates,
+// inside the surface).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/gdi/device.h"
+#include "platform/gdi/writers.h"
 
 namespace gdi {
 
 // Pixels [left, right) x [top, bottom) of a rectangle in surface coordinates.
-void FillArea(Surface& surface, const win::RECT& area, std::uint8_t color);
+template <class Writer>
+void FillArea(const win::RECT& area, Writer& writer) {
+  for (win::LONG y = area.top; y < area.bottom; ++y) writer.Span(y, area.left, area.right);
+}
 
 // Fills a polygon under the alternate (even-odd) rule, sampling pixel
 // centres: left and top edges are in, right and bottom edges out.
-void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* points, std::size_t count,
-                 win::POINT origin, std::uint8_t color);
+template <class Writer>
+void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
+                 Writer& writer);
 
 // A one-pixel line that covers its start pixel and not its end pixel.
-void DrawLine(Surface& surface, const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin,
-              std::uint8_t color);
+template <class Writer>
+void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin, Writer& writer);
+
+// A polygon's closed outline: each line leaves out its end pixel, so every
+// vertex is drawn once.
+template <class Writer>
+void DrawOutline(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
+                 Writer& writer) {
+  for (std::size_t i = 0; i < count; ++i) DrawLine(area, points[i], points[(i + 1) % count], origin, writer);
+}
+
+template <class Writer>
+void DrawCall(const KeptCall& call, const win::POINT* points, std::size_t count, Writer& writer) {
+  switch (call.kind) {
+    case KeptCall::Kind::rectangle:
+      return FillArea(call.area, writer);
+    case KeptCall::Kind::fill:
+      return FillPolygon(call.area, points, count, call.origin, writer);
+    case KeptCall::Kind::outline:
+      return DrawOutline(call.area, points, count, call.origin, writer);
+  }
+}
 
 }  // namespace gdi

@@ -92,31 +92,50 @@ void SortByX(std::span<Edge> e) {
   }
 }
 
-void FillSpans(std::span<const Edge> e, std::uint8_t* row, const win::RECT& area, std::uint8_t color) {
+template <class Writer>
+void FillSpans(std::span<const Edge> e, win::LONG y, const win::RECT& area, Writer& writer) {
   for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
     const std::int64_t left = std::clamp<std::int64_t>(e[i].x, area.left, area.right);
     const std::int64_t right = std::clamp<std::int64_t>(e[i + 1].x, area.left, area.right);
-    if (left < right) std::memset(row + left, color, std::size_t(right - left));
+    if (left < right) writer.Span(y, int(left), int(right));
   }
+}
+
+// Two edges, as every row of a triangle has: one span a row, between them
+// in whichever order they cross it. They are stepped as copies, kept in
+// registers, and put back for the rows after.
+template <class Writer>
+void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, const win::RECT& area,
+                     Writer& writer) {
+  Edge a = first, b = second;
+  for (; y < until; ++y) {
+    const std::int64_t left = std::clamp<std::int64_t>(std::min(a.x, b.x), area.left, area.right);
+    const std::int64_t right = std::clamp<std::int64_t>(std::max(a.x, b.x), area.left, area.right);
+    if (left < right) writer.Span(y, int(left), int(right));
+    a.Step();
+    b.Step();
+  }
+  first = a, second = b;
 }
 
 // Rows [y, until) crossed by the same edges. The edges are passed as a span
 // (a copy of pointer and size), so the loop keeps them in registers: the
 // stores into the rows could otherwise change any global, such as `active`.
-void FillRows(std::span<Edge> e, Surface& surface, win::LONG y, win::LONG until, const win::RECT& area,
-              std::uint8_t color) {
-  std::uint8_t* row = surface.pixels.data() + std::size_t(y) * surface.width;
-  for (; y < until; ++y, row += surface.width) {
+template <class Writer>
+void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, const win::RECT& area, Writer& writer) {
+  if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
+  for (; y < until; ++y) {
     SortByX(e);
-    FillSpans(e, row, area, color);
+    FillSpans(e, y, area, writer);
     for (Edge& edge : e) edge.Step();
   }
 }
 
 }  // namespace
 
-void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* points, std::size_t count,
-                 win::POINT origin, std::uint8_t color) {
+template <class Writer>
+void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
+                 Writer& writer) {
   BuildEdges(points, count, origin, area);
   active.clear();
   std::size_t next = 0;
@@ -129,9 +148,12 @@ void FillPolygon(Surface& surface, const win::RECT& area, const win::POINT* poin
     // The active edges stay the same until one ends or another begins.
     win::LONG until = next < edges.size() ? edges[next].firstRow : area.bottom;
     for (const Edge& e : active) until = std::min(until, e.endRow);
-    FillRows(active, surface, y, until, area, color);
+    FillRows(active, y, until, area, writer);
     y = until;
   }
 }
+
+template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, DirectWriter&);
+template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, CoverWriter&);
 
 }  // namespace gdi

@@ -58,15 +58,15 @@ bool DibPresenter::Changed(const gdi::Surface& surface) const {
 
 // Which rows go to the window: every row when everything is to be shown,
 // else those whose indices differ from the ones shown last.
-bool DibPresenter::RowToShow(const gdi::Surface& surface, int y, bool everything) {
+bool DibPresenter::RowToShow(gdi::Surface& surface, int y, bool everything) {
   const std::size_t start = std::size_t(y) * std::size_t(width_);
-  const std::uint8_t* now = surface.pixels.data() + start;
+  const std::uint8_t* now = gdi::Pixels(surface).data() + start;
   if (!everything && std::memcmp(now, &shown_[start], std::size_t(width_)) == 0) return false;
   std::memcpy(&shown_[start], now, std::size_t(width_));
   return true;
 }
 
-void DibPresenter::Present(const gdi::Surface& surface, ::HWND window) {
+void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   if (bits_ == nullptr || surface.width != width_ || surface.height != height_) return;
   const bool paletteChanged = !shownOnce_ || gdi::PaletteGeneration() != shownPalette_;
   if (paletteChanged) gdi::PackSystemPalette(kDibFormat, table_);
@@ -94,7 +94,7 @@ void DibPresenter::Present(const gdi::Surface& surface, ::HWND window) {
   presentations += copied;
 }
 
-void DibPresenter::PresentAll(const gdi::Surface& surface, ::HWND window) {
+void DibPresenter::PresentAll(gdi::Surface& surface, ::HWND window) {
   if (bits_ == nullptr) return;
   if (Changed(surface)) Present(surface, window);
   ::HDC dc = ::GetDC(window);

@@ -25,12 +25,12 @@ class DibPresenter {
   // Whether the surface or the palette changed since the last presentation.
   bool Changed(const gdi::Surface& surface) const;
   // The changed rows (all after a palette change), copied to the window.
-  void Present(const gdi::Surface& surface, ::HWND window);
+  void Present(gdi::Surface& surface, ::HWND window);
   // Everything, as when the window was uncovered.
-  void PresentAll(const gdi::Surface& surface, ::HWND window);
+  void PresentAll(gdi::Surface& surface, ::HWND window);
 
  private:
-  bool RowToShow(const gdi::Surface& surface, int y, bool everything);
+  bool RowToShow(gdi::Surface& surface, int y, bool everything);
   void Release();
 
   int width_ = 0, height_ = 0;

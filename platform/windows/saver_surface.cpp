@@ -52,10 +52,7 @@ void CALLBACK ShowChangedSurfaces(::HWND, UINT, UINT_PTR, DWORD) {
 void Resize(SaverWindow& saver, int width, int height) {
   gdi::Surface& surface = saver.surface;
   if (surface.width == width && surface.height == height) return;
-  surface.width = std::max(width, 0);
-  surface.height = std::max(height, 0);
-  surface.pixels.assign(std::size_t(surface.width) * std::size_t(surface.height), 0);
-  ++surface.generation;
+  gdi::ResizeSurface(surface, width, height);
   saver.presenter.Resize(surface.width, surface.height);
   gdi::SetSurfaceDCArea(saver.dc, {0, 0}, {0, 0, surface.width, surface.height});
 }
@@ -119,8 +116,8 @@ bool IsSaverDC(win::HDC dc) {
                                       [dc](const auto& saver) { return saver->dc == dc; });
 }
 
-const gdi::Surface* SaverSurface(win::HWND window) {
-  const SaverWindow* saver = Find(As<::HWND>(window));
+gdi::Surface* SaverSurface(win::HWND window) {
+  SaverWindow* saver = Find(As<::HWND>(window));
   return saver != nullptr ? &saver->surface : nullptr;
 }
 

@@ -20,7 +20,7 @@ bool IsSaverDC(win::HDC dc);
 
 // The surface a saver window's context draws into, for the tests; nullptr
 // before its context was first asked for.
-const gdi::Surface* SaverSurface(win::HWND window);
+gdi::Surface* SaverSurface(win::HWND window);
 // Presentations that copied anything to a saver window since the process
 // started, for the tests of the frame rate.
 int PresentationCount();

@@ -33,11 +33,11 @@ struct Stretch {
   std::uint64_t paletteChanges = 0;
 };
 
-// Runs the full-screen saver; after a first second to settle in, counts
-// over two virtual minutes: a scene change, palette rotations,
+// Runs the full-screen saver; after a second and a half to settle in, counts
+// over three virtual minutes: a scene change, palette rotations,
 // regenerations and cross-fades, thousands of steps and frames.
 Stretch MeasureRun() {
-  constexpr int kSettleTurns = 100, kCountedTurns = 12000;  // 10 ms each
+  constexpr int kSettleTurns = 100, kCountedTurns = 12000;  // a timer message, 15.625 ms, each
   Stretch stretch;
   long startAllocations = 0;
   int startPresentations = 0;

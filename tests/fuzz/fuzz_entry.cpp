@@ -26,7 +26,7 @@ struct Run {
   bool showedDialog = false;
 };
 
-// One turn of the user, every 10 virtual ms inside whichever loop runs.
+// One turn of the user, every timer message (15.625 virtual ms) inside whichever loop runs.
 bool ActOnce(int turn, Run& run) {
   FUZZ_CHECK(turn < kMostTurns, "the mode did not end");
   if (HWND dialog = FindWindowA(nullptr, "Quellix Setup")) {

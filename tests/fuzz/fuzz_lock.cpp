@@ -96,7 +96,7 @@ BOOL WINAPI FuzzedVerifier(HWND) {
   return answer;
 }
 
-// A turn of the user every 10 virtual ms, also while a prompt is up: the
+// A turn of the user every 15.625 virtual ms, also while a prompt is up: the
 // next action, and once the input is used up a key that the right password
 // follows.
 bool UserTurn() {

@@ -4,7 +4,7 @@
 // never stands still, and scenes and palettes are replaced at their rhythm:
 // no freeze, no storm.
 //
-// The timer is coarser than the platform's 10 ms, so that a day costs
+// The timer is coarser than the platform's 15.625 ms, so that a day costs
 // seconds: every timer message still advances the palette once (its interval
 // is 30 to 59 ms) and runs five steps. The two day-long runs tick once a
 // second, the grid of every Effect and Type runs 12 minutes (seven scenes,
@@ -104,7 +104,7 @@ TEST_P(SaverSoak, StaysFlatAndKeepsItsRhythm) {
   options.width = 320;
   options.height = 240;
   options.startTick = soak.startTick;
-  options.timerPeriod = soak.periodMs;
+  options.timerPeriodUs = soak.periodMs * 1000;
   options.timerMessages = runMs / soak.periodMs;
   SoakRecord record(soak.periodMs, runMs);
   TimerCallbacks callbacks{[](std::uint32_t) { return true; },

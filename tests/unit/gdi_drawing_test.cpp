@@ -116,7 +116,7 @@ TEST_F(GdiDrawing, PatBltPaintsItsRectangleClippedToTheDc) {
   };
   for (const Case& c : cases) {
     UseSurface(6, 4);
-    surface.pixels.assign(surface.pixels.size(), 7);
+    FillWith(7);
     EXPECT_TRUE(PatBlt(dc, c.x, c.y, c.w, c.h, c.rop));
     EXPECT_EQ(Picture(legend), c.picture) << c.x << "," << c.y << " " << c.w << "x" << c.h;
   }
@@ -128,7 +128,7 @@ TEST_F(GdiDrawing, PatBltPaintsItsRectangleClippedToTheDc) {
 
 TEST_F(GdiDrawing, BlacknessIgnoresTheBrushAndTheChildDcArea) {
   UseSurface(10, 6);
-  surface.pixels.assign(surface.pixels.size(), 7);
+  FillWith(7);
   HDC child = gdi::CreateSurfaceDC(&surface, {2, 1}, {2, 1, 6, 4});
   SelectObject(child, GetStockObject(WHITE_BRUSH));
   EXPECT_TRUE(PatBlt(child, 0, 0, 100, 100, BLACKNESS));
@@ -175,11 +175,12 @@ TEST_F(GdiDrawing, AThousandPaletteIndexStepsLeakNothing) {
 }
 
 TEST_F(GdiDrawing, SurfaceWhosePixelsDoNotFillItsSizeIsLeftAlone) {
-  surface.pixels.resize(10);
+  surface.width = 32;  // not through ResizeSurface
   const POINT square[] = {{0, 0}, {16, 0}, {16, 8}, {0, 8}};
   EXPECT_TRUE(Polygon(dc, square, 4));
   EXPECT_TRUE(PatBlt(dc, 0, 0, 16, 8, WHITENESS));
-  EXPECT_EQ(surface.pixels, std::vector<std::uint8_t>(10, 0));
+  surface.width = 16;
+  EXPECT_EQ(AllPixels(), std::vector<std::uint8_t>(16 * 8, 0));
 }
 
 TEST_F(GdiDrawing, DrawingMarksTheSurfaceChanged) {

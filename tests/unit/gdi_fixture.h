@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,22 +31,25 @@ class GdiTest : public ::testing::Test {
 
   void UseSurface(int width, int height) {
     gdi::DeleteSurfaceDC(dc);
-    surface.width = width;
-    surface.height = height;
-    surface.pixels.assign(std::size_t(width) * height, 0);
+    gdi::ResizeSurface(surface, width, height);
     dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, width, height});
   }
 
-  std::uint8_t Pixel(int x, int y) const { return surface.pixels[std::size_t(y) * surface.width + x]; }
+  std::uint8_t Pixel(int x, int y) { return gdi::Pixels(surface)[std::size_t(y) * surface.width + x]; }
+  std::vector<std::uint8_t> AllPixels() {
+    const std::span<const std::uint8_t> pixels = gdi::Pixels(surface);
+    return {pixels.begin(), pixels.end()};
+  }
+  void FillWith(std::uint8_t index) { std::ranges::fill(gdi::DrawPixels(surface), index); }
 
-  gdi::Rgb Shown(int x, int y) const {
+  gdi::Rgb Shown(int x, int y) {
     std::vector<gdi::Rgb> rgb;
     gdi::SurfaceToRgb(surface, rgb);
     return rgb[std::size_t(y) * surface.width + x];
   }
 
   // The surface as text, one string a row; indices not in the legend show as '?'.
-  std::vector<std::string> Picture(const std::map<std::uint8_t, char>& legend) const {
+  std::vector<std::string> Picture(const std::map<std::uint8_t, char>& legend) {
     std::vector<std::string> rows;
     for (int y = 0; y < surface.height; ++y) {
       std::string row;

@@ -278,9 +278,10 @@ TEST_F(GdiPalette, PackedPixelsFollowTheDisplayFormat) {
                         Case{{0x3FF00000, 0x000FFC00, 0x000003FF}, 0x3FFFFFFF, 0x3FF00000, 0x20200000}}) {
     std::uint32_t table[256];
     gdi::PackSystemPalette(c.format, table);
-    surface.pixels = std::vector<std::uint8_t>(surface.pixels.size(), 0);
-    surface.pixels[0] = 255, surface.pixels[1] = 249, surface.pixels[2] = 1;
-    std::vector<std::uint32_t> out(surface.pixels.size());
+    FillWith(0);
+    std::span<std::uint8_t> pixels = gdi::DrawPixels(surface);
+    pixels[0] = 255, pixels[1] = 249, pixels[2] = 1;
+    std::vector<std::uint32_t> out(pixels.size());
     gdi::SurfaceToPacked(surface, table, out.data());
     EXPECT_EQ(out[0], c.white);
     EXPECT_EQ(out[1], c.red);
@@ -292,13 +293,14 @@ TEST_F(GdiPalette, PackedPixelsFollowTheDisplayFormat) {
 TEST_F(GdiPalette, RgbPixelsAreTheSystemColoursOfEveryIndex) {
   UseSurface(17, 16);             // every index once, and an odd width
   HPALETTE palette = Realized();  // the free entries get colours of their own
-  for (std::size_t i = 0; i < surface.pixels.size(); ++i) surface.pixels[i] = std::uint8_t(255 - i % 256);
+  std::span<std::uint8_t> pixels = gdi::DrawPixels(surface);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(255 - i % 256);
   std::vector<gdi::Rgb> rgb;
   gdi::SurfaceToRgb(surface, rgb);
-  ASSERT_EQ(rgb.size(), surface.pixels.size());
+  ASSERT_EQ(rgb.size(), pixels.size());
   const std::vector<PALETTEENTRY> system = SystemEntries(dc);
   for (std::size_t i = 0; i < rgb.size(); ++i) {
-    ASSERT_TRUE(SameColor(rgb[i], system[surface.pixels[i]])) << "pixel " << i;
+    ASSERT_TRUE(SameColor(rgb[i], system[pixels[i]])) << "pixel " << i;
   }
   gdi::Surface empty;
   gdi::SurfaceToRgb(empty, rgb);

@@ -218,7 +218,7 @@ TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
       if (!fill) {
         for (const Edge& e : edges) ReferenceLine(e, area, expected, width);
       }
-      ASSERT_EQ(surface.pixels, expected) << "round " << round << (fill ? " fill" : " outline");
+      ASSERT_EQ(AllPixels(), expected) << "round " << round << (fill ? " fill" : " outline");
     }
   }
 }

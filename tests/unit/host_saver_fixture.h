@@ -25,8 +25,9 @@ inline void StartNewSaverProcess(win::DWORD startTick = 5000) {
   ResetSaverValues();
 }
 
-// Calls step every periodMs from a hidden window's timer, with the turn's
-// number, until step returns false or the object goes.
+// Calls step on every message of a hidden window's timer of periodMs (at
+// least the timer resolution, 15.625 ms), with the turn's number, until step
+// returns false or the object goes.
 class LoopScript {
  public:
   explicit LoopScript(std::function<bool(int turn)> step, win::UINT periodMs = 10) {

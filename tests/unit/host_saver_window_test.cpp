@@ -32,7 +32,7 @@ class SaverWindowTest : public testing::Test {
 
   HWND Saver() const { return hostState.saverWindow; }
 
-  // Runs the saver with step called every 10 ms inside its loop until it returns false.
+  // Runs the saver with step called on every timer message (15.625 ms) inside its loop until it returns false.
   int Run(HWND parent, std::function<bool(int)> step) {
     LoopScript script(std::move(step));
     return RunSaver(parent);

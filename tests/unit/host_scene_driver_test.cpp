@@ -151,11 +151,11 @@ TEST_F(SceneDriverTest, EveryErasureStartsANewSceneSeededFromTheTickWithTheSameP
   EXPECT_FALSE(SamePoints(ScenePolygon(), first));
   EXPECT_EQ(sceneState.scenePalette, palette);
 
-  // One timer: ten timer messages in 100 ms at the 10 ms resolution, five steps each.
+  // One timer: eight timer messages in 125 ms at the 15.625 ms resolution, five steps each.
   EXPECT_EQ(emu::TimerCount(), 1);
   EXPECT_EQ(sceneState.colorIndex, 1);
-  emu::PumpMessagesFor(100);
-  EXPECT_EQ(sceneState.colorIndex, 51);
+  emu::PumpMessagesFor(125);
+  EXPECT_EQ(sceneState.colorIndex, 41);
 }
 
 TEST_F(SceneDriverTest, EveryTimerMessageRunsFiveStepsWhateverItsId) {

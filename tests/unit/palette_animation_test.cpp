@@ -43,9 +43,7 @@ class PaletteAnimation : public ::testing::Test {
   void SetUp() override {
     gdi::ResetDevice();
     emu::UseVirtualClock(kStart);
-    surface.width = kPaletteEntries;
-    surface.height = 1;
-    surface.pixels.assign(kPaletteEntries, 0);
+    gdi::ResizeSurface(surface, kPaletteEntries, 1);
     dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, kPaletteEntries, 1});
   }
 
@@ -80,7 +78,7 @@ class PaletteAnimation : public ::testing::Test {
   }
 
   // The colours on screen, pixel i showing palette index i.
-  Palette Shown() const {
+  Palette Shown() {
     std::vector<gdi::Rgb> rgb;
     gdi::SurfaceToRgb(surface, rgb);
     Palette shown;

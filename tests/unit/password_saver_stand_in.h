@@ -1,5 +1,5 @@
 // A small full-screen window that behaves like the saver for the password
-// prompt: on every 10 ms timer message it animates one palette entry and
+// prompt: on every timer message it animates one palette entry and
 // paints its whole client area with it (the prompt's place included), and it
 // runs what a test scheduled for that time. It counts the keys it gets.
 #pragma once

@@ -45,9 +45,7 @@ class SceneTest : public ::testing::Test {
   // area so that a test can see what the area's clip keeps out.
   void UseArea(int width, int height, int surfaceWidth = -1, int surfaceHeight = -1) {
     if (sceneDC != nullptr) gdi::DeleteSurfaceDC(sceneDC);
-    surface.width = std::max(width, surfaceWidth);
-    surface.height = std::max(height, surfaceHeight);
-    surface.pixels.assign(std::size_t(surface.width) * std::size_t(surface.height), 0);
+    gdi::ResizeSurface(surface, std::max(width, surfaceWidth), std::max(height, surfaceHeight));
     sceneDC = gdi::CreateSurfaceDC(&surface, win::POINT{0, 0}, win::RECT{0, 0, width, height});
     saverSettings.Width = width;
     saverSettings.Height = height;
@@ -60,8 +58,15 @@ class SceneTest : public ::testing::Test {
     saverSettings.Type = type;
   }
 
-  bool AllBlack() const {
-    return std::all_of(surface.pixels.begin(), surface.pixels.end(), [](std::uint8_t p) { return p == 0; });
+  bool AllBlack() {
+    return std::ranges::all_of(gdi::Pixels(surface), [](std::uint8_t p) { return p == 0; });
+  }
+  std::vector<std::uint8_t> Picture() {
+    const std::span<const std::uint8_t> pixels = gdi::Pixels(surface);
+    return {pixels.begin(), pixels.end()};
+  }
+  void SetPicture(const std::vector<std::uint8_t>& picture) {
+    std::ranges::copy(picture, gdi::DrawPixels(surface).begin());
   }
 
   gdi::Surface surface;

@@ -37,12 +37,12 @@ class SceneStepTypeTest : public SceneTest, public ::testing::WithParamInterface
   // same step on the picture as it was.
   void ExpectStepDraws(std::uint16_t color) {
     const SceneState before = sceneState;
-    const std::vector<std::uint8_t> picture = surface.pixels;
+    const std::vector<std::uint8_t> picture = Picture();
     StepScene();
-    const std::vector<std::uint8_t> drawn = surface.pixels;
-    surface.pixels = picture;
+    const std::vector<std::uint8_t> drawn = Picture();
+    SetPicture(picture);
     DrawExpectedStep(before, color);
-    EXPECT_EQ(drawn, surface.pixels) << "colour " << color;
+    EXPECT_EQ(drawn, Picture()) << "colour " << color;
   }
 };
 
@@ -78,10 +78,10 @@ TEST_F(SceneTest, MirroredCopiesOfColumnZeroLieOnColumnWidth) {
   sceneState.points[0] = {0, 0};
   const SceneState before = sceneState;
   StepScene();
-  const std::vector<std::uint8_t> drawn = surface.pixels;
-  surface.pixels.assign(surface.pixels.size(), 0);
+  const std::vector<std::uint8_t> drawn = Picture();
+  SetPicture(std::vector<std::uint8_t>(drawn.size(), 0));
   DrawExpectedStep(before, 2);
-  EXPECT_EQ(drawn, surface.pixels);
+  EXPECT_EQ(drawn, Picture());
   for (int y = 0; y <= kHeight; ++y) EXPECT_EQ(drawn[y * (kWidth + 1) + kWidth], 0) << "outside, row " << y;
   for (int x = 0; x <= kWidth; ++x)
     EXPECT_EQ(drawn[kHeight * (kWidth + 1) + x], 0) << "outside, column " << x;

@@ -21,8 +21,8 @@ std::vector<UINT> TakeAll(HWND filter = nullptr, UINT first = 0, UINT last = 0) 
 
 TEST_F(Messages, ComeInThePlatformsOrderOfPriority) {
   HWND window = Popup("Plain", {0, 0, 10, 10});
-  SetTimer(window, 1, 10, nullptr);
-  emu::AdvanceTicks(10);
+  SetTimer(window, 1, 20, nullptr);
+  emu::AdvanceTicks(20);
   emu::InjectKey('A');
   PostQuitMessage(3);
   PostMessageA(window, WM_USER, 0, 0);
@@ -110,7 +110,7 @@ TEST_F(Messages, ANestedLoopInsideASendKeepsTimersComing) {
     return 7;
   };
   EXPECT_EQ(SendMessageA(window, WM_APP, 0, 0), 7);
-  EXPECT_EQ(ticksInPrompt, 10);
+  EXPECT_EQ(ticksInPrompt, 7);  // at 15, 31, ... 93 ms, and the one at 109 that ends the wait
 }
 
 TEST_F(Messages, TimersWaitBehindPostedMessagesAndNeverPileUp) {
@@ -133,15 +133,16 @@ TEST_F(Messages, TimerPeriodsAreAtLeastTheResolution) {
   HWND window = Popup("Plain", {0, 0, 10, 10});
   emu::PumpMessages();
   struct Case {
-    UINT resolution, period;
+    std::uint32_t resolutionUs;
+    UINT period;
     int timersIn100Ms;
-  } cases[] = {{10, 1, 10}, {10, 0, 10}, {10, 25, 4}, {1, 1, 100}, {16, 1, 6}};
+  } cases[] = {{10000, 1, 10}, {10000, 0, 10}, {10000, 25, 4}, {1000, 1, 100}, {16000, 1, 6}, {15625, 1, 6}};
   for (const Case& c : cases) {
-    emu::SetTimerResolution(c.resolution);
+    emu::SetTimerResolutionUs(c.resolutionUs);
     SetTimer(window, 1, c.period, nullptr);
     messageLog.clear();
     emu::PumpMessagesFor(100);
-    EXPECT_EQ(CountOf(window, WM_TIMER), c.timersIn100Ms) << c.resolution << " " << c.period;
+    EXPECT_EQ(CountOf(window, WM_TIMER), c.timersIn100Ms) << c.resolutionUs << " " << c.period;
   }
 }
 
@@ -172,8 +173,43 @@ TEST_F(Messages, ThreadTimersWithCallbacksAreCalledByDispatch) {
   EXPECT_NE(id, 0u);
   EXPECT_NE(SetTimer(nullptr, 0, 10, callback), id);  // a new one each time
   EXPECT_TRUE(KillTimer(nullptr, id));
-  emu::PumpMessagesFor(30);
+  emu::PumpMessagesFor(47);  // at 15, 31 and 46 ms
   EXPECT_EQ(calls, 3);
+}
+
+// Ticks of the WM_TIMER messages of window over the next `milliseconds`,
+// counted from now.
+std::vector<DWORD> TimerTicks(HWND window, DWORD milliseconds) {
+  DWORD start = GetTickCount();
+  messageLog.clear();
+  emu::PumpMessagesFor(milliseconds);
+  std::vector<DWORD> ticks;
+  for (const Logged& logged : messageLog)
+    if (logged.window == window && logged.message == WM_TIMER) ticks.push_back(logged.tick - start);
+  return ticks;
+}
+
+TEST_F(Messages, ShortTimersKeepThePlatformsPaceOf64ASecond) {
+  HWND window = Popup("Plain", {0, 0, 10, 10});
+  emu::PumpMessages();
+  SetTimer(window, 1, 1, nullptr);
+  EXPECT_EQ(TimerTicks(window, 141), (std::vector<DWORD>{15, 31, 46, 62, 78, 93, 109, 125, 140}));
+  // A loop that comes late gets one message, and the pace goes on from the start.
+  SetTimer(window, 1, 1, nullptr);
+  emu::AdvanceTicks(40);
+  EXPECT_EQ(TimerTicks(window, 23), (std::vector<DWORD>{0, 6, 22}));  // at 40, 46 and 62 ms
+}
+
+TEST_F(Messages, ShortTimersKeepThePaceOnTheRealClock) {
+  emu::UseRealClock();
+  HWND window = Popup("Plain", {0, 0, 10, 10});
+  emu::PumpMessages();
+  SetTimer(window, 1, 1, nullptr);
+  std::vector<DWORD> ticks = TimerTicks(window, 1000);
+  for (std::size_t k = 1; k <= ticks.size(); ++k)
+    EXPECT_GE(ticks[k - 1], DWORD(k * 15625 / 1000)) << "message " << k << " came early";
+  EXPECT_LE(ticks.size(), 64u);
+  EXPECT_GE(ticks.size(), 40u) << "a loaded machine may delay some, but the pace does not drift";
 }
 
 TEST_F(Messages, AnIdleLoopJumpsTheVirtualClockToTheNextTimer) {

@@ -130,9 +130,9 @@ TEST_F(Painting, AChildsContextDrawsOnlyInsideTheChildAndItsParent) {
   HDC desktop = GetDC(nullptr);
   EXPECT_EQ(GetDeviceCaps(desktop, HORZRES), 320);
   PatBlt(desktop, 0, 0, 1, 1, WHITENESS);
-  int screenCorner = emu::ScreenSurface().pixels[0];
+  int screenCorner = gdi::Pixels(emu::ScreenSurface())[0];
   EXPECT_EQ(screenCorner, kWhite);
-  EXPECT_EQ(emu::ScreenSurface().pixels[120 * 320 + 120], kBlack);  // just outside the parent
+  EXPECT_EQ(gdi::Pixels(emu::ScreenSurface())[120 * 320 + 120], kBlack);  // just outside the parent
   EXPECT_EQ(ReleaseDC(nullptr, desktop), 1);
 }
 

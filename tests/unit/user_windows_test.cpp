@@ -199,7 +199,7 @@ TEST_F(Windows, AForeignParentHoldsAChildUntilItGoes) {
   EXPECT_EQ(native.screenRect.left, 40);
   EXPECT_EQ(native.screenRect.bottom, 150);
   emu::PumpMessages();
-  const std::vector<std::uint8_t>& screen = emu::ScreenSurface().pixels;
+  const std::span<const std::uint8_t> screen = gdi::Pixels(emu::ScreenSurface());
   EXPECT_EQ(screen[30 * 320 + 40], 255);  // the white class brush, at the parent's place
   EXPECT_EQ(screen[30 * 320 + 199], 255);
   EXPECT_EQ(screen[30 * 320 + 200], 0);

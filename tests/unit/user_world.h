@@ -21,6 +21,7 @@ struct Logged {
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  DWORD tick;  // when the window procedure got it
 };
 
 inline std::vector<Logged> messageLog;
@@ -28,7 +29,7 @@ inline std::vector<Logged> messageLog;
 inline std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> answer;
 
 inline LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  messageLog.push_back({window, message, wParam, lParam});
+  messageLog.push_back({window, message, wParam, lParam, GetTickCount()});
   if (answer)
     if (std::optional<LRESULT> own = answer(window, message, wParam, lParam)) return *own;
   return DefWindowProcA(window, message, wParam, lParam);

@@ -26,7 +26,8 @@ TEST(FrameWriter, WritesTheChangedRowsOrAllOfThemAfterAPaletteOrSourceChange) {
   ASSERT_NE(connection, nullptr) << error;
   auto buffer = emu::wayland::ShmBuffer::Make(connection->globals().shm, 8, 4);
   ASSERT_NE(buffer, nullptr);
-  gdi::Surface screen{8, 6, std::vector<std::uint8_t>(48, 0), 1};
+  gdi::Surface screen;
+  gdi::ResizeSurface(screen, 8, 6);
   std::uint32_t table[256];
   for (int i = 0; i < 256; ++i) table[i] = 0x010101u * static_cast<std::uint32_t>(i);
 
@@ -42,8 +43,9 @@ TEST(FrameWriter, WritesTheChangedRowsOrAllOfThemAfterAPaletteOrSourceChange) {
       {"nothing", [&] { return write(0, 1); }, 0, 0},
       {"rows 1 and 2",
        [&] {
-         screen.pixels[8 + 3] = 7;
-         screen.pixels[16] = 9;
+         std::span<std::uint8_t> pixels = gdi::DrawPixels(screen);
+         pixels[8 + 3] = 7;
+         pixels[16] = 9;
          return write(0, 1);
        },
        1, 3},

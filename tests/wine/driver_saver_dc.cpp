@@ -45,7 +45,7 @@ win::HPALETTE AnimatedPalette(int entries, std::uint32_t rgb) {
 }
 
 // The colours the surface and the system palette give, 0x00RRGGBB row by row.
-std::vector<std::uint32_t> ColoursOf(const gdi::Surface& surface) {
+std::vector<std::uint32_t> ColoursOf(gdi::Surface& surface) {
   std::vector<gdi::Rgb> rgb;
   gdi::SurfaceToRgb(surface, rgb);
   std::vector<std::uint32_t> colours;

@@ -20,6 +20,7 @@ std::vector<win::PALETTEENTRY> Entries(int seed) {
 
 AnimatedPalette::AnimatedPalette() {
   gdi::ResetDevice();
+  gdi::ResizeSurface(scratch_, 1, 1);
   std::vector<win::PALETTEENTRY> entries = Entries(0);
   std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + entries.size() * sizeof(win::PALETTEENTRY));
   auto* logical = reinterpret_cast<win::LOGPALETTE*>(block.data());
@@ -50,9 +51,11 @@ std::array<gdi::Rgb, 256> SystemColors() {
 }
 
 gdi::Surface MakeSurface(int width, int height) {
-  gdi::Surface surface{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height), 1};
+  gdi::Surface surface;
+  gdi::ResizeSurface(surface, width, height);
+  std::span<std::uint8_t> pixels = gdi::DrawPixels(surface);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) surface.pixels[y * width + x] = static_cast<std::uint8_t>(x + 3 * y);
+    for (int x = 0; x < width; ++x) pixels[y * width + x] = static_cast<std::uint8_t>(x + 3 * y);
   }
   return surface;
 }

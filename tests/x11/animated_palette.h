@@ -20,7 +20,7 @@ class AnimatedPalette {
   void AnimateTo(int seed);  // new colours for all its entries
 
  private:
-  gdi::Surface scratch_{1, 1, {0}, 0};
+  gdi::Surface scratch_;
   win::HDC dc_ = nullptr;
   win::HPALETTE palette_ = nullptr;
   win::HPALETTE previous_ = nullptr;

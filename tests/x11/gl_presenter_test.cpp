@@ -43,11 +43,17 @@ void DrawSmallPolygon(gdi::Surface& surface) {
   gdi::DeleteSurfaceDC(dc);
 }
 
-int ChangedRows(const std::vector<std::uint8_t>& before, const gdi::Surface& after) {
+std::vector<std::uint8_t> PixelsOf(gdi::Surface& surface) {
+  std::span<const std::uint8_t> pixels = gdi::Pixels(surface);
+  return {pixels.begin(), pixels.end()};
+}
+
+int ChangedRows(const std::vector<std::uint8_t>& before, gdi::Surface& after) {
+  std::vector<std::uint8_t> now = PixelsOf(after);
   int rows = 0;
-  for (int y = 0; y < after.height; ++y) {
-    auto row = before.begin() + static_cast<std::ptrdiff_t>(y) * after.width;
-    rows += !std::equal(row, row + after.width, after.pixels.begin() + (row - before.begin()));
+  for (std::size_t y = 0; y < std::size_t(after.height); ++y) {
+    auto row = std::size_t(after.width) * y;
+    rows += !std::equal(before.begin() + row, before.begin() + row + after.width, now.begin() + row);
   }
   return rows;
 }
@@ -139,6 +145,7 @@ class GlPresenterTest : public x11test::ScreenTest, public ::testing::WithParamI
       }
     }
     EXPECT_EQ(wrong, 0) << step;
+    gdi::ClearMarks(*frame.surface);  // as the platform does once every window has shown the frame
     EXPECT_FALSE(gl->Changed(frame)) << step << ": nothing more to show";
   }
 
@@ -162,7 +169,7 @@ TEST_P(GlPresenterTest, ShowsTheSamePixelsAsTheSoftwarePresenter) {
   EXPECT_EQ(gl->uploads().rows, before.rows) << "a palette change sends no indices";
 
   before = gl->uploads();
-  std::vector<std::uint8_t> undrawn = surface.pixels;
+  std::vector<std::uint8_t> undrawn = PixelsOf(surface);
   DrawSmallPolygon(surface);
   ExpectSamePixels(frame, "after a small polygon");
   int rows = ChangedRows(undrawn, surface);

@@ -17,9 +17,7 @@ void EndScene() {
 void StartScene(gdi::Surface& screen, int width, int height, std::int32_t vertices, std::int32_t type) {
   EndScene();
   emu::UseVirtualClock(1);
-  screen.width = width;
-  screen.height = height;
-  screen.pixels.assign(std::size_t(width) * height, 0);
+  gdi::ResizeSurface(screen, width, height);
   sceneDC = gdi::CreateSurfaceDC(&screen, win::POINT{0, 0}, win::RECT{0, 0, width, height});
   saverSettings = {width, height, vertices, 18, 4, type};
   Effect = 4;

@@ -3,6 +3,6 @@
 #include "platform/emu/user/display.h"
 
 Picture ScreenPicture() {
-  const gdi::Surface& screen = emu::ScreenSurface();
-  return Picture{screen.width, screen.height, screen.pixels.data(), gdi::SystemPalette()};
+  gdi::Surface& screen = emu::ScreenSurface();
+  return Picture{screen.width, screen.height, gdi::Pixels(screen).data(), gdi::SystemPalette()};
 }

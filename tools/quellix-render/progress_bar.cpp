@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-ProgressBar::ProgressBar(std::uint64_t totalMessages, std::uint32_t timerPeriodMs)
-    : total_(totalMessages), period_(timerPeriodMs), terminal_(isatty(STDERR_FILENO) == 1) {}
+ProgressBar::ProgressBar(std::uint64_t totalMessages, std::uint32_t timerPeriodUs)
+    : total_(totalMessages), period_(timerPeriodUs), terminal_(isatty(STDERR_FILENO) == 1) {}
 
 void ProgressBar::Update(std::uint64_t doneMessages) {
   if (!terminal_) return;
@@ -21,8 +21,8 @@ void ProgressBar::Draw(std::uint64_t doneMessages) {
   int filled = int(doneMessages * kWidth / total_);
   std::string bar = std::string(std::size_t(filled), '#') + std::string(std::size_t(kWidth - filled), '.');
   std::fprintf(stderr, "\rquellix-render [%s] %3d%%  %.1f of %.1f virtual s", bar.c_str(),
-               int(doneMessages * 100 / total_), double(doneMessages) * period_ / 1000,
-               double(total_) * period_ / 1000);
+               int(doneMessages * 100 / total_), double(doneMessages) * period_ / 1e6,
+               double(total_) * period_ / 1e6);
   drawn_ = true;
 }
 

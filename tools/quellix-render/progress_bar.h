@@ -8,7 +8,7 @@
 
 class ProgressBar {
  public:
-  ProgressBar(std::uint64_t totalMessages, std::uint32_t timerPeriodMs);
+  ProgressBar(std::uint64_t totalMessages, std::uint32_t timerPeriodUs);
   void Update(std::uint64_t doneMessages);
   void Finish(std::uint64_t doneMessages);  // ends the bar's line when one was drawn
 

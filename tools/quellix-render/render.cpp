@@ -20,7 +20,7 @@ namespace {
 class RenderJob {
  public:
   explicit RenderJob(const RenderOptions& options)
-      : options_(options), progress_(options.timerMessages, options.timerPeriod) {}
+      : options_(options), progress_(options.timerMessages, options.timerPeriodUs) {}
 
   int Run();
 
@@ -62,7 +62,7 @@ bool RenderJob::OpenOutputs() {
 
 bool RenderJob::OpenRecordings() {
   int width = options_.width, height = options_.height;
-  std::uint64_t runMs = std::uint64_t(options_.timerMessages) * options_.timerPeriod;
+  const std::uint64_t runMs = RunMilliseconds(options_);
   if (gif_.IsOpen()) {
     if (!gifWriter_.Begin(gif_.Stream(), width, height, options_.fps, error_)) return false;
     recordings_.emplace_back(options_.fps, runMs, gifWriter_);

@@ -18,10 +18,12 @@ const char kRenderUsage[] =
     "                        default: full screen (\"/s\")\n"
     "  --start-tick T        tick count when the window is made and first erased,\n"
     "                        0 to 4294967295 (default 0); the random seed is T mod 65536\n"
-    "  --timer-period P      timer resolution in ms, 1 to 60000 (default 10): the k-th\n"
-    "                        timer message is handled at tick T + k*P\n"
+    "  --timer-period P      timer resolution in ms, 1 to 60000 with up to three\n"
+    "                        decimals (default 15.625, the real platform's clock\n"
+    "                        interval): the k-th timer message is handled at tick\n"
+    "                        T + floor(k*P)\n"
     "  --timer-messages N    run until N timer messages are handled (default 1000)\n"
-    "  --seconds S           or run S virtual seconds (N = S*1000/P); S may have\n"
+    "  --seconds S           or run S virtual seconds (N = floor(S*1000/P)); S may have\n"
     "                        up to three decimals\n"
     "  --png FILE            the last frame as an 8-bit indexed PNG with the system palette\n"
     "  --gif FILE            an animated GIF, one frame every 1000/F virtual ms, each\n"
@@ -55,7 +57,6 @@ struct NumberOption {
 };
 constexpr NumberOption kNumberOptions[] = {
     {"start-tick", 0, 0xFFFFFFFF, &RenderOptions::startTick},
-    {"timer-period", 1, kMaxTimerPeriod, &RenderOptions::timerPeriod},
     {"timer-messages", 1, 0xFFFFFFFF, &RenderOptions::timerMessages},
     {"fps", 1, kMaxFps, &RenderOptions::fps},
 };
@@ -74,7 +75,7 @@ const FileOption kFileOptions[] = {
 const std::set<std::string> kSwitches = {"help", "preview", "video-formats"};
 
 bool TakesValue(const std::string& name) {
-  if (name == "size" || name == "seconds" || name == "settings") return true;
+  if (name == "size" || name == "seconds" || name == "settings" || name == "timer-period") return true;
   for (const NumberOption& option : kNumberOptions)
     if (name == option.name) return true;
   for (const FileOption& option : kFileOptions)
@@ -123,9 +124,9 @@ std::string SetNumber(const NumberOption& option, const std::string& text, Rende
 
 std::string SetSize(const std::string& text, RenderOptions& options) {
   std::size_t x = text.find('x');
-  // A side that is no number is 0, too small.
-  std::uint64_t width = ParseUnsigned(text.substr(0, x)).value_or(0);
-  std::uint64_t height = x == std::string::npos ? 0 : ParseUnsigned(text.substr(x + 1)).value_or(0);
+  // A side that is missing or no number reads as 0, which is out of range.
+  const std::uint64_t width = ParseUnsigned(text.substr(0, x)).value_or(0);
+  const std::uint64_t height = x == std::string::npos ? 0 : ParseUnsigned(text.substr(x + 1)).value_or(0);
   if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
     return "--size wants WxH with each side from " + std::to_string(kMinSide) + " to " +
            std::to_string(kMaxSide) + " pixels, not '" + text + "'";
@@ -134,8 +135,9 @@ std::string SetSize(const std::string& text, RenderOptions& options) {
   return "";
 }
 
-// Seconds with up to three decimals, as milliseconds.
-std::optional<std::uint64_t> ParseMilliseconds(const std::string& text) {
+// A number with up to three decimals, in thousandths (seconds as
+// milliseconds, milliseconds as microseconds).
+std::optional<std::uint64_t> ParseThousandths(const std::string& text) {
   std::size_t point = text.find('.');
   std::string whole = text.substr(0, point);
   std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
@@ -146,18 +148,28 @@ std::optional<std::uint64_t> ParseMilliseconds(const std::string& text) {
   return *seconds * 1000 + *thousandths;
 }
 
+std::string SetTimerPeriod(const std::string& text, RenderOptions& options) {
+  std::optional<std::uint64_t> us = ParseThousandths(text);
+  if (!us || *us < 1000 || *us > std::uint64_t(kMaxTimerPeriodMs) * 1000)
+    return "--timer-period wants milliseconds from 1 to " + std::to_string(kMaxTimerPeriodMs) +
+           " with up to three decimals, such as 15.625, not '" + text + "'";
+  options.timerPeriodUs = std::uint32_t(*us);
+  return "";
+}
+
 // The run's length from --seconds, and a run short enough that its ticks do
 // not come round to the start again.
 std::string SetDuration(const Given& given, RenderOptions& options) {
   auto seconds = given.find("seconds");
   if (seconds != given.end()) {
     if (given.count("timer-messages")) return "give either --timer-messages or --seconds, not both";
-    std::optional<std::uint64_t> ms = ParseMilliseconds(seconds->second);
+    std::optional<std::uint64_t> ms = ParseThousandths(seconds->second);
     if (!ms) return "--seconds wants a number of seconds such as 60 or 2.5, not '" + seconds->second + "'";
-    if (*ms / options.timerPeriod == 0) return "--seconds is shorter than one timer period";
-    options.timerMessages = std::uint32_t(std::min<std::uint64_t>(*ms / options.timerPeriod, 0xFFFFFFFF));
+    const std::uint64_t messages = *ms * 1000 / options.timerPeriodUs;
+    if (messages == 0) return "--seconds is shorter than one timer period";
+    options.timerMessages = std::uint32_t(std::min<std::uint64_t>(messages, 0xFFFFFFFF));
   }
-  if (std::uint64_t(options.timerMessages) * options.timerPeriod > 0xFFFFFFFFu)
+  if (RunMilliseconds(options) > 0xFFFFFFFFu)
     return "the run would pass 2^32 ms of virtual time; ask for a shorter one";
   return "";
 }
@@ -218,12 +230,18 @@ std::string Interpret(const Given& given, RenderOptions& options) {
       if (std::string error = SetNumber(option, found->second, options); !error.empty()) return error;
   if (auto size = given.find("size"); size != given.end())
     if (std::string error = SetSize(size->second, options); !error.empty()) return error;
+  if (auto period = given.find("timer-period"); period != given.end())
+    if (std::string error = SetTimerPeriod(period->second, options); !error.empty()) return error;
   if (std::string error = SetDuration(given, options); !error.empty()) return error;
   if (std::string error = SetSettingsFolder(given, options); !error.empty()) return error;
   return CheckOutputs(given, options);
 }
 
 }  // namespace
+
+std::uint64_t RunMilliseconds(const RenderOptions& options) {
+  return std::uint64_t(options.timerMessages) * options.timerPeriodUs / 1000;
+}
 
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;

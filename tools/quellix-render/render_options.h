@@ -10,7 +10,9 @@ struct RenderOptions {
   int width = 640;
   int height = 480;
   std::uint32_t startTick = 0;
-  std::uint32_t timerPeriod = 10;      // ms; the k-th timer message comes at startTick + k * timerPeriod
+  // The timer resolution in microseconds, by default the real platform's
+  // 15.625 ms: the k-th timer message comes at startTick + floor(k * period) ms.
+  std::uint32_t timerPeriodUs = 15625;
   std::uint32_t timerMessages = 1000;  // the run ends right after this many
   bool preview = false;                // "/p" inside a parent window of the screen's size, else "/s"
   std::string pngFile;                 // empty: not written
@@ -28,6 +30,9 @@ struct ParsedOptions {
   std::string error;  // empty: the command line was good
 };
 
+// Virtual milliseconds from the start to the last timer message.
+std::uint64_t RunMilliseconds(const RenderOptions& options);
+
 // args: the arguments after the program's name.
 ParsedOptions ParseRenderOptions(const std::vector<std::string>& args);
 
@@ -36,5 +41,5 @@ extern const char kRenderUsage[];
 // The limits the options are checked against, for the help text and the tests.
 constexpr int kMinSide = 31;  // a smaller screen puts the cursor at 0, 0 into the saver's refusing corner
 constexpr int kMaxSide = 8192;
-constexpr std::uint32_t kMaxTimerPeriod = 60000;
+constexpr std::uint32_t kMaxTimerPeriodMs = 60000;
 constexpr std::uint32_t kMaxFps = 100;  // GIF delays are whole hundredths of a second

@@ -25,7 +25,7 @@ SaverRunResult RunSaverHeadless(const RenderOptions& options, const TimerCallbac
   // The Windows directory, where the saver finds control.ini, is that folder.
   if (!options.settingsFolder.empty()) setenv("QUELLIX_HOME", options.settingsFolder.c_str(), 1);
   emu::SetScreenSize(options.width, options.height);
-  emu::SetTimerResolution(options.timerPeriod);
+  emu::SetTimerResolutionUs(options.timerPeriodUs);
   // The cursor stays at 0, 0, outside the corner in which the saver refuses to start.
   emu::SetCursorPosition(0, 0);
   emu::UseVirtualClock(options.startTick);

@@ -2,8 +2,7 @@
 
 namespace emu {
 
-void HeadlessDisplay::Present(std::uint32_t id, const gdi::Surface& /*screen*/,
-                              const win::RECT& /*screenRect*/) {
+void HeadlessDisplay::Present(std::uint32_t id, gdi::Surface& /*screen*/, const win::RECT& /*screenRect*/) {
   ++presentations_[id];
 }
 

@@ -25,7 +25,7 @@ class HeadlessDisplay : public Display {
     nativeWindows_[request.id] = request;
   }
   void DestroyNativeWindow(std::uint32_t id) override { nativeWindows_.erase(id); }
-  void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
+  void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override { return 0; }
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }
   bool CursorPosition(win::POINT* screen) override;

@@ -1,20 +1,11 @@
 #include "platform/emu/user/display.h"
 
-#include <algorithm>
-
 #include "platform/emu/headless/headless_display.h"
 
 namespace emu {
 namespace {
 
 constexpr ScreenSize kDefaultScreen{640, 480};
-
-void Fit(gdi::Surface& surface, ScreenSize size) {
-  surface.width = std::max(size.width, 0);
-  surface.height = std::max(size.height, 0);
-  surface.pixels.assign(std::size_t(surface.width) * std::size_t(surface.height), 0);
-  ++surface.generation;
-}
 
 std::unique_ptr<Display>& Current() {
   static std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>(kDefaultScreen);
@@ -33,12 +24,14 @@ void UseDisplay(std::unique_ptr<Display> display) {
 gdi::Surface& ScreenSurface() {
   static gdi::Surface screen = [] {
     gdi::Surface surface;
-    Fit(surface, CurrentDisplay().Size());
+    gdi::ResizeSurface(surface, CurrentDisplay().Size().width, CurrentDisplay().Size().height);
     return surface;
   }();
   return screen;
 }
 
-void ResizeScreenSurface() { Fit(ScreenSurface(), CurrentDisplay().Size()); }
+void ResizeScreenSurface() {
+  gdi::ResizeSurface(ScreenSurface(), CurrentDisplay().Size().width, CurrentDisplay().Size().height);
+}
 
 }  // namespace emu

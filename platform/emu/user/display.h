@@ -47,8 +47,10 @@ class Display {
 
   // Shows screenRect of the screen surface in the native window id. The
   // platform calls it after drawing or a palette change (the surface's and the
-  // palette's generations tell which), at most once per FrameIntervalMs.
-  virtual void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) = 0;
+  // palette's generations tell which), at most once per FrameIntervalMs, for
+  // every shown native window in one pass, with the surface resolved; it
+  // clears the surface's marks after the pass (gdi::SurfaceMarks).
+  virtual void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) = 0;
   virtual std::uint32_t FrameIntervalMs() const = 0;  // 0: no limit
 
   virtual void ShowCursor(bool visible) = 0;

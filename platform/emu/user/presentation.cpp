@@ -32,13 +32,15 @@ win::DWORD WaitLeft() {
 
 void PresentChanges() {
   if (!Changed() || WaitLeft() > 0) return;
-  const gdi::Surface& screen = ScreenSurface();
+  gdi::Surface& screen = ScreenSurface();
+  gdi::ResolveSurface(screen);
   bool shown = false;
   for (const auto& [id, window] : AllWindows()) {
     if (!window->hasNativeWindow || !IsShown(*window)) continue;
     CurrentDisplay().Present(id, screen, ScreenRectOf(*window));
     shown = true;
   }
+  gdi::ClearMarks(screen);  // every window over the screen has seen them
   presentations += shown;
   requested = false;
   presentedOnce = true;

@@ -9,20 +9,33 @@
 namespace emu {
 namespace {
 
-constexpr win::UINT kDefaultResolution = 10;
-constexpr win::UINT kLongestPeriod = 0x7FFFFFFF;
+// The real platform's default clock interval, 1/64 s: its timers fire on
+// these ticks unless some program raises the clock rate.
+constexpr std::uint32_t kDefaultResolutionUs = 15625;
+constexpr std::uint64_t kLongestPeriodUs = std::uint64_t(0x7FFFFFFF) * 1000;
 
+// The k-th message of a timer is due at start + floor(k * period), in whole
+// milliseconds of the tick count, so that a fractional period keeps its
+// average pace exactly on the real clock and on the virtual one.
 struct Timer {
   std::uint32_t window = 0;  // 0: a thread timer
   win::UINT_PTR id = 0;
-  win::UINT period = 0;
+  std::uint64_t periodUs = 0;
+  win::DWORD start = 0;
+  std::uint64_t firing = 0;  // k of the next message
   win::DWORD due = 0;
   win::TIMERPROC callback = nullptr;
 };
 
 std::vector<Timer> timers;
-win::UINT resolution = kDefaultResolution;
+std::uint32_t resolutionUs = kDefaultResolutionUs;
 win::UINT_PTR nextThreadTimerId = 1;
+
+// The offset wraps as the tick count does, so the due time stays right
+// modulo 2^32 however long the timer runs.
+win::DWORD DueOf(const Timer& timer) {
+  return timer.start + win::DWORD(timer.firing * timer.periodUs / 1000);
+}
 
 // Signed distance from now to the due time, safe across the tick count's wrap.
 std::int32_t UntilDue(const Timer& timer) { return std::int32_t(timer.due - win::GetTickCount()); }
@@ -45,6 +58,14 @@ Timer* Earliest(const MessageFilter& filter) {
   return earliest;
 }
 
+// The next firing after now: a loop that fell behind gets one message, not
+// a burst of the ones it missed.
+void StartNextPeriod(Timer& timer) {
+  const auto behind = std::uint64_t(std::max<std::int32_t>(-UntilDue(timer), 0));
+  timer.firing += behind * 1000 / timer.periodUs + 1;
+  for (timer.due = DueOf(timer); UntilDue(timer) <= 0; timer.due = DueOf(timer)) ++timer.firing;
+}
+
 win::UINT_PTR NewThreadTimerId() {
   while (nextThreadTimerId == 0 || Find(0, nextThreadTimerId)) ++nextThreadTimerId;
   return nextThreadTimerId++;
@@ -57,7 +78,7 @@ bool TakeDueTimer(const MessageFilter& filter, bool remove, win::MSG* out) {
   if (!timer || UntilDue(*timer) > 0) return false;
   *out = MakeMessage(timer->window ? ToHandle(timer->window) : nullptr, win::WM_TIMER, timer->id,
                      reinterpret_cast<win::LPARAM>(timer->callback));
-  if (remove) timer->due = win::GetTickCount() + timer->period;
+  if (remove) StartNextPeriod(*timer);
   return true;
 }
 
@@ -78,11 +99,11 @@ void KillTimersOf(std::uint32_t windowId) {
 
 int TimerCount() { return int(timers.size()); }
 
-void SetTimerResolution(win::UINT milliseconds) { resolution = std::max(milliseconds, 1u); }
+void SetTimerResolutionUs(std::uint32_t microseconds) { resolutionUs = std::max(microseconds, 1000u); }
 
 void ResetTimers() {
   timers.clear();
-  resolution = kDefaultResolution;
+  resolutionUs = kDefaultResolutionUs;
   nextThreadTimerId = 1;
 }
 
@@ -96,12 +117,14 @@ UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT periodMs, TIMERPROC call
   if (window && !emu::FindWindowRecord(window)) return 0;
   std::uint32_t owner = emu::ToId(window);
   if (!window && (id == 0 || !emu::Find(0, id))) id = emu::NewThreadTimerId();
-  UINT period = std::clamp(periodMs, emu::resolution, emu::kLongestPeriod);
   emu::Timer* timer = emu::Find(owner, id);
   if (!timer) timer = &emu::timers.emplace_back(emu::Timer{owner, id});
-  timer->period = period;
+  timer->periodUs =
+      std::clamp<std::uint64_t>(std::uint64_t(periodMs) * 1000, emu::resolutionUs, emu::kLongestPeriodUs);
   timer->callback = callback;
-  timer->due = GetTickCount() + period;
+  timer->start = GetTickCount();
+  timer->firing = 1;
+  timer->due = emu::DueOf(*timer);
   return window && id == 0 ? 1 : id;
 }
 

@@ -1,6 +1,7 @@
 // Timers as the platform keeps them: a WM_TIMER is made only when the queue
 // has nothing else, at most one per timer waits, and the period is at least
-// the timer resolution.
+// the timer resolution, by default the real platform's clock interval of
+// 15.625 ms (64 messages a second).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,6 @@ std::optional<win::DWORD> NextTimerDelay(const MessageFilter& filter);
 
 bool TimerHasCallback(win::HWND window, win::UINT_PTR id, win::TIMERPROC callback);
 void KillTimersOf(std::uint32_t windowId);
-void ResetTimers();  // also the resolution, back to 10 ms
+void ResetTimers();  // also the resolution, back to 15.625 ms
 
 }  // namespace emu

@@ -125,8 +125,8 @@ int WindowPixelIndex(win::HWND window, int x, int y) {
   win::RECT area = ScreenRectOf(*record), visible = VisibleScreenRect(*record);
   int sx = area.left + x, sy = area.top + y;
   if (sx < visible.left || sx >= visible.right || sy < visible.top || sy >= visible.bottom) return -1;
-  const gdi::Surface& screen = ScreenSurface();
-  return screen.pixels[std::size_t(sy) * std::size_t(screen.width) + std::size_t(sx)];
+  gdi::Surface& screen = ScreenSurface();
+  return gdi::Pixels(screen)[std::size_t(sy) * std::size_t(screen.width) + std::size_t(sx)];
 }
 
 std::optional<gdi::Rgb> WindowPixel(win::HWND window, int x, int y) {

@@ -21,11 +21,13 @@ namespace emu {
 // timers, capture or foreground window; the standard cursor, shown, at 0, 0;
 // a headless screen of 640 x 480; the palette device reset; no open registry
 // keys; no component loaded and only built-in ones known; the screen saver
-// not running; a timer resolution of 10 ms. The clock is left as it is.
+// not running; a timer resolution of 15.625 ms. The clock is left as it is.
 void ResetWorld();
 
 void SetScreenSize(int width, int height);  // headless; call before making windows
-void SetTimerResolution(win::UINT milliseconds);
+// Timers of a shorter period fire every `microseconds` (at least 1000): the
+// k-th at their start + floor(k * resolution) ms.
+void SetTimerResolutionUs(std::uint32_t microseconds);
 
 // Input as the platform posts it. Without a target, keys go to the foreground
 // window and the mouse to the capture or the window under the cursor. Keys

@@ -97,7 +97,7 @@ ShmBuffer* Cover::FreeBuffer() {
   return nullptr;
 }
 
-void Cover::Present(const gdi::Surface& screen, const win::RECT& source, const std::uint32_t table[256],
+void Cover::Present(gdi::Surface& screen, const win::RECT& source, const std::uint32_t table[256],
                     std::uint64_t paletteGeneration) {
   if (closed_ || !buffers_[0]) return;  // not configured yet: the configure asks again
   ShmBuffer* buffer = frameCallback_ ? nullptr : FreeBuffer();

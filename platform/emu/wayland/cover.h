@@ -36,7 +36,7 @@ class Cover {
 
   // Shows source (a part of screen; the buffer's size at most) when the
   // last frame has been shown, else once it has.
-  void Present(const gdi::Surface& screen, const win::RECT& source, const std::uint32_t table[256],
+  void Present(gdi::Surface& screen, const win::RECT& source, const std::uint32_t table[256],
                std::uint64_t paletteGeneration);
   int framesCommitted() const { return framesCommitted_; }
 

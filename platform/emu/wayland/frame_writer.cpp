@@ -13,7 +13,7 @@ bool RowOutdated(ShmBuffer& buffer, bool everything, int y, const std::uint8_t* 
 
 }  // namespace
 
-RowBand WriteChangedRows(ShmBuffer& buffer, const gdi::Surface& screen, const win::RECT& source,
+RowBand WriteChangedRows(ShmBuffer& buffer, gdi::Surface& screen, const win::RECT& source,
                          const std::uint32_t table[256], std::uint64_t paletteGeneration) {
   const int left = std::max<int>(source.left, 0), top = std::max<int>(source.top, 0);
   const bool everything = !buffer.valid || buffer.paletteGeneration != paletteGeneration ||
@@ -23,9 +23,9 @@ RowBand WriteChangedRows(ShmBuffer& buffer, const gdi::Surface& screen, const wi
   if (everything && (width < buffer.width() || height < buffer.height()))
     std::memset(buffer.Row(0), 0, static_cast<std::size_t>(buffer.width()) * buffer.height() * 4);
   RowBand written{buffer.height(), 0};
+  const std::uint8_t* pixels = gdi::Pixels(screen).data();
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* indices =
-        screen.pixels.data() + static_cast<std::size_t>(top + y) * screen.width + left;
+    const std::uint8_t* indices = pixels + static_cast<std::size_t>(top + y) * screen.width + left;
     if (!RowOutdated(buffer, everything, y, indices, width)) continue;
     gdi::PackIndices(indices, static_cast<std::size_t>(width), table, buffer.Row(y));
     std::memcpy(buffer.ShownRow(y), indices, static_cast<std::size_t>(width));

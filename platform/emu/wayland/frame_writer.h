@@ -20,7 +20,7 @@ struct RowBand {
 // source: the part of screen the buffer shows from its top-left on (clipped
 // to the surface; the rest of the buffer is black). table: the system
 // palette as XRGB pixels, of generation paletteGeneration. The rows written.
-RowBand WriteChangedRows(ShmBuffer& buffer, const gdi::Surface& screen, const win::RECT& source,
+RowBand WriteChangedRows(ShmBuffer& buffer, gdi::Surface& screen, const win::RECT& source,
                          const std::uint32_t table[256], std::uint64_t paletteGeneration);
 
 }  // namespace emu::wayland

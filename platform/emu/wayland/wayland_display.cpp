@@ -213,7 +213,7 @@ const std::uint32_t* WaylandDisplay::PaletteTable() {
   return paletteTable_;
 }
 
-void WaylandDisplay::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
+void WaylandDisplay::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   Native& native = found->second;

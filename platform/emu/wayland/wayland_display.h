@@ -30,7 +30,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   ScreenSize Size() const override;
   void CreateNativeWindow(const NativeWindowRequest& request) override;
   void DestroyNativeWindow(std::uint32_t id) override;
-  void Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) override;
+  void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;

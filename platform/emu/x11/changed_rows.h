@@ -1,5 +1,6 @@
 // Which rows of the shown part of the surface changed since they were last
-// shown, for a presenter that sends whole rows (the GL ES one).
+// shown, as the surface's marks name them, for a presenter that sends whole
+// rows (the GL ES one).
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,14 @@ struct RowRun {
 };
 
 // shown holds the indices last shown of area, a row after another. Copies
-// the rows of area that differ from them into shown and lists them in
-// changed as runs of neighbouring rows, top to bottom.
-void TakeChangedRows(const gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
-                     std::vector<RowRun>& changed);
+// the marked part of each marked row of area into shown and lists those
+// rows in changed as runs of neighbouring rows, top to bottom.
+void TakeMarkedRows(gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
+                    std::vector<RowRun>& changed);
 
-// The same for a shown that holds nothing yet: all the rows, resized to fit.
-void TakeAllRows(const gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
+// The same for a shown that holds nothing yet, or whose marks were missed:
+// all the rows, shown resized to fit.
+void TakeAllRows(gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
                  std::vector<RowRun>& changed);
 
 }  // namespace emu::x11

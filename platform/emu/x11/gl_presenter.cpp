@@ -108,14 +108,18 @@ GlPresenter::~GlPresenter() {
   if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
 }
 
-bool GlPresenter::Changed(const Frame& frame) const {
+bool GlPresenter::Changed(const Frame& frame) {
   if (!drawn_ || gdi::PaletteGeneration() != shownPalette_) return true;
-  return shownSurface_ != frame.surface || shownGeneration_ != frame.surface->generation ||
-         !SameRect(shownRegion_, frame.region);
+  if (shownSurface_ != frame.surface || !SameRect(shownRegion_, frame.region)) return true;
+  const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
+  return MarksMissed(marks) || MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
 }
 
 void GlPresenter::Present(const Frame& frame) {
-  if (lost() || !MakeCurrent()) return;
+  const bool somethingChanged = Changed(frame);
+  const bool missed = MarksMissed(gdi::Marks(*frame.surface));
+  shownClears_ = gdi::Marks(*frame.surface).clears;
+  if (!somethingChanged || lost() || !MakeCurrent()) return;
   EGLint width = 0, height = 0;
   eglQuerySurface(display_, surface_, EGL_WIDTH, &width);
   eglQuerySurface(display_, surface_, EGL_HEIGHT, &height);
@@ -126,14 +130,14 @@ void GlPresenter::Present(const Frame& frame) {
   if (!paletteShown_ || palette != shownPalette_) UploadPalette();
   bool sameSource = shownSurface_ == frame.surface && SameRect(shownRegion_, frame.region);
   win::RECT area = ClipToSurface(frame.region, *frame.surface);
-  if (area.left < area.right && area.top < area.bottom) UploadIndices(*frame.surface, area, !sameSource);
+  if (area.left < area.right && area.top < area.bottom)
+    UploadIndices(*frame.surface, area, !sameSource || missed);
   if (lost()) return;
   Draw(frame.region, area, width, height);
   if (!eglSwapBuffers(display_, surface_)) return Lose("eglSwapBuffers: " + EglErrorName(eglGetError()));
   if (GLenum code = glGetError(); code != GL_NO_ERROR) return Lose(GlErrorText(code));
   ++uploads_.frames;
   shownSurface_ = frame.surface;
-  shownGeneration_ = frame.surface->generation;
   shownRegion_ = frame.region;
   shownPalette_ = palette;
   paletteShown_ = drawn_ = true;
@@ -154,8 +158,9 @@ void GlPresenter::UploadPalette() {
   ++uploads_.palettes;
 }
 
-// A new source or size sends every row; else only the rows that changed.
-void GlPresenter::UploadIndices(const gdi::Surface& surface, const win::RECT& area, bool everything) {
+// A new source or size sends every row, as do marks missed; else only the
+// rows marked as drawn.
+void GlPresenter::UploadIndices(gdi::Surface& surface, const win::RECT& area, bool everything) {
   int width = area.right - area.left, height = area.bottom - area.top;
   glActiveTexture(GL_TEXTURE0);
   if (width != textureWidth_ || height != textureHeight_) {
@@ -169,7 +174,7 @@ void GlPresenter::UploadIndices(const gdi::Surface& surface, const win::RECT& ar
   if (everything) {
     TakeAllRows(surface, area, shownIndices_, changedRows_);
   } else {
-    TakeChangedRows(surface, area, shownIndices_, changedRows_);
+    TakeMarkedRows(surface, area, shownIndices_, changedRows_);
   }
   for (const RowRun& run : changedRows_) {
     int rows = run.last - run.first;

@@ -46,7 +46,7 @@ class GlPresenter final : public WindowPresenter {
   const std::string& lossReason() const { return lossReason_; }
 
   void Invalidate() override { drawn_ = false; }
-  bool Changed(const Frame& frame) const override;
+  bool Changed(const Frame& frame) override;
   void Present(const Frame& frame) override;
   bool HandleEvent(const XEvent&) override { return false; }
   bool lost() const override { return !lossReason_.empty(); }
@@ -56,7 +56,8 @@ class GlPresenter final : public WindowPresenter {
   bool Start(EGLConfig config, ::Window window, std::string* error);
   bool MakeCurrent();
   void UploadPalette();
-  void UploadIndices(const gdi::Surface& surface, const win::RECT& area, bool everything);
+  void UploadIndices(gdi::Surface& surface, const win::RECT& area, bool everything);
+  bool MarksMissed(const gdi::SurfaceMarks& marks) const { return marks.clears > shownClears_ + 1; }
   void Draw(const win::RECT& region, const win::RECT& area, int windowWidth, int windowHeight);
   void Lose(const std::string& reason);
 
@@ -74,7 +75,7 @@ class GlPresenter final : public WindowPresenter {
   std::vector<std::uint8_t> shownIndices_;  // what the texture holds, row after row
   std::vector<RowRun> changedRows_;
   const gdi::Surface* shownSurface_ = nullptr;
-  std::uint64_t shownGeneration_ = 0;
+  std::uint64_t shownClears_ = 0;  // the surface's marks.clears at the last presentation
   std::uint64_t shownPalette_ = 0;
   bool paletteShown_ = false;
   win::RECT shownRegion_{};

@@ -18,22 +18,8 @@ using PixelTable = std::array<std::uint32_t, 256>;
 // For an indexed visual whose colormap holds the system palette: index i is pixel i.
 void FillIdentityTable(PixelTable& table);
 
-// A part [first, last) of a row; empty when first == last.
-struct Span {
-  int first = 0;
-  int last = 0;
-};
-
 // Writes count pixels, looked up in table, in the layout's size and byte order.
 void ConvertRow(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices, int count,
                 std::uint8_t* out);
-
-// The same for the blocks of 32 pixels whose indices differ from those
-// shown, whose indices then go into shown (out still holds the pixels of the
-// others): drawing changes a few parts of each row it crosses, not the whole
-// row between them. Returns the part converted, empty when nothing changed.
-// shown may be out itself, for an image of indices (the table then the identity).
-Span ConvertRowChanges(const ImageLayout& layout, const PixelTable& table, const std::uint8_t* indices,
-                       std::uint8_t* shown, int count, std::uint8_t* out);
 
 }  // namespace emu::x11

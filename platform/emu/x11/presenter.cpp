@@ -25,18 +25,24 @@ Presenter::~Presenter() {
   XFreeGC(display_, gc_);
 }
 
-bool Presenter::Changed(const Frame& frame) const {
+bool Presenter::Changed(const Frame& frame) {
   if (!paletteShown_ || gdi::PaletteGeneration() != shownPalette_) return true;
-  return shownSurface_ != frame.surface || shownGeneration_ != frame.surface->generation ||
-         !SameRect(shownRegion_, frame.region);
+  if (shownSurface_ != frame.surface || !SameRect(shownRegion_, frame.region)) return true;
+  const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
+  if (MarksMissed(marks)) return true;
+  return MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
 }
 
 void Presenter::Present(const Frame& frame) {
+  const bool somethingChanged = Changed(frame);
+  const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
+  const bool missed = MarksMissed(marks);
+  shownClears_ = marks.clears;
+  if (!somethingChanged) return;
   std::uint64_t palette = gdi::PaletteGeneration();
   bool paletteChanged = !paletteShown_ || palette != shownPalette_;
   bool sameSource = shownSurface_ == frame.surface && SameRect(shownRegion_, frame.region);
   shownSurface_ = frame.surface;
-  shownGeneration_ = frame.surface->generation;
   shownRegion_ = frame.region;
   shownPalette_ = palette;
   paletteShown_ = true;
@@ -51,13 +57,15 @@ void Presenter::Present(const Frame& frame) {
 
   // A palette change recolours every pixel of a true-colour image; else only
   // the rows drawn since the last time need converting and putting.
-  bool everything = newImage || !sameSource || (paletteChanged && !visual_.indexed);
-  win::RECT changed = ConvertChanges(*frame.surface, area, everything);
+  bool everything = newImage || !sameSource || missed || (paletteChanged && !visual_.indexed);
+  win::RECT changed = Convert(*frame.surface, area, everything);
+  lastPut_ = {};
   if (changed.left >= changed.right) return;
   // A window partly off the screen shows the surface from its visible part on.
   int x = area.left - frame.region.left + changed.left, y = area.top - frame.region.top + changed.top;
   auto w = static_cast<unsigned>(changed.right - changed.left),
        h = static_cast<unsigned>(changed.bottom - changed.top);
+  lastPut_ = {x, y, x + int(w), y + int(h)};
   if (usesSharedMemory()) {
     XShmPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h, True);
     putPending_ = true;
@@ -82,29 +90,38 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
-// An indexed image of one byte a pixel holds the indices themselves, so it is
-// its own record of what is shown; other images keep a copy of the indices.
-win::RECT Presenter::ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything) {
-  int width = area.right - area.left;
-  bool copyIndices = visual_.indexed && layout_.bitsPerPixel == 8;
+// Columns [first, last) of image row y from the surface row. An indexed
+// image of one byte a pixel holds the indices themselves: copying is the
+// conversion.
+void Presenter::ConvertRowPart(const std::uint8_t* row, int y, int first, int last) {
+  std::uint8_t* out =
+      reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
+  const int bytes = layout_.bitsPerPixel / 8;
+  if (visual_.indexed && bytes == 1) {
+    std::memcpy(out + first, row + first, std::size_t(last - first));
+  } else {
+    ConvertRow(layout_, table_, row + first, last - first, out + first * bytes);
+  }
+  pixelsConverted_ += std::uint64_t(last - first);
+}
+
+win::RECT Presenter::Convert(gdi::Surface& surface, const win::RECT& area, bool everything) {
+  const int width = area.right - area.left;
+  const std::uint8_t* pixels = gdi::Pixels(surface).data();
+  const gdi::SurfaceMarks& marks = gdi::Marks(surface);
   WaitForLastPut();  // before the image changes
   win::RECT changed{width, image_->height, 0, 0};
-  for (int y = 0; y < image_->height; ++y) {
-    const std::uint8_t* row =
-        surface.pixels.data() + static_cast<std::size_t>(area.top + y) * surface.width + area.left;
-    std::uint8_t* out =
-        reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
-    std::uint8_t* shown = copyIndices ? out : shownPixels_.data() + static_cast<std::size_t>(y) * width;
-    Span span{0, width};
-    if (everything) {
-      if (!copyIndices) ConvertRow(layout_, table_, row, width, out);
-      std::memcpy(shown, row, width);
-    } else {
-      span = ConvertRowChanges(layout_, table_, row, shown, width, out);
-      if (span.first == span.last) continue;
-    }
-    changed = {std::min<win::LONG>(changed.left, span.first), std::min<win::LONG>(changed.top, y),
-               std::max<win::LONG>(changed.right, span.last), y + 1};
+  const int top = everything ? 0 : std::max(marks.top - area.top, 0);
+  const int bottom = everything ? image_->height : std::min(marks.bottom - area.top, image_->height);
+  for (int y = top; y < bottom; ++y) {
+    const gdi::RowMark& mark = marks.rows[std::size_t(area.top + y)];
+    const int first = everything ? 0 : std::max<int>(mark.left - area.left, 0);
+    const int last = everything ? width : std::min<int>(mark.right - area.left, width);
+    if (first >= last) continue;
+    ConvertRowPart(pixels + std::size_t(area.top + y) * std::size_t(surface.width) + area.left, y, first,
+                   last);
+    changed = {std::min<win::LONG>(changed.left, first), std::min<win::LONG>(changed.top, y),
+               std::max<win::LONG>(changed.right, last), y + 1};
   }
   return changed;
 }
@@ -113,8 +130,6 @@ void Presenter::MakeImage(int width, int height) {
   DropImage();
   if (!trySharedMemory_ || !AttachSharedImage(width, height)) MakePlainImage(width, height);
   layout_ = LayoutOf(*image_);
-  if (!visual_.indexed || layout_.bitsPerPixel != 8)
-    shownPixels_.assign(static_cast<std::size_t>(width) * height, 0);
 }
 
 bool Presenter::AttachSharedImage(int width, int height) {

@@ -1,8 +1,10 @@
 // Shows a region of an indexed surface in an X window through the system
 // palette: with MIT-SHM where the server shares memory with us, else with
-// plain XPutImage. It puts only what changed: the part drawn since the last
-// time, everything after a palette change, and on an indexed visual a palette
-// change only rewrites the colormap.
+// plain XPutImage. It converts and puts only what changed: the rows the
+// surface's marks name (the part of each that was drawn), everything after a
+// palette change on a true-colour visual; on an indexed visual a palette
+// change only rewrites the colormap. It reads the marks and leaves clearing
+// them to the surface's owner (gdi::SurfaceMarks).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -25,9 +27,12 @@ class Presenter final : public WindowPresenter {
 
   bool usesSharedMemory() const { return shm_.shmaddr != nullptr; }
 
-  void Invalidate() override { shownSurface_ = nullptr; }
-  bool Changed(const Frame& frame) const override;
+  void Invalidate() override { shownSurface_ = nullptr; }  // the window was exposed
+  bool Changed(const Frame& frame) override;
+  // Shows what changed, if anything did.
   void Present(const Frame& frame) override;
+  std::uint64_t PixelsConverted() const { return pixelsConverted_; }  // since it was made
+  win::RECT LastPut() const { return lastPut_; }                      // in the window
   // The server's note that a shared-memory put has been read.
   bool HandleEvent(const XEvent& event) override;
 
@@ -37,8 +42,10 @@ class Presenter final : public WindowPresenter {
   void MakePlainImage(int width, int height);
   void DropImage();
   void WaitForLastPut();
-  // Converts what changed in area (or everything); the image rectangle converted.
-  win::RECT ConvertChanges(const gdi::Surface& surface, const win::RECT& area, bool everything);
+  // Converts the marked part of area (or all of it); the image rectangle converted.
+  win::RECT Convert(gdi::Surface& surface, const win::RECT& area, bool everything);
+  void ConvertRowPart(const std::uint8_t* row, int y, int first, int last);
+  bool MarksMissed(const gdi::SurfaceMarks& marks) const { return marks.clears > shownClears_ + 1; }
 
   ::Display* display_;
   ::Window window_;
@@ -49,12 +56,13 @@ class Presenter final : public WindowPresenter {
   XImage* image_ = nullptr;
   XShmSegmentInfo shm_{};
   std::vector<char> plainPixels_;
-  std::vector<std::uint8_t> shownPixels_;  // the indices a converted image shows
   bool putPending_ = false;
   ImageLayout layout_;
   PixelTable table_{};
   const gdi::Surface* shownSurface_ = nullptr;
-  std::uint64_t shownGeneration_ = 0;
+  std::uint64_t shownClears_ = 0;  // the surface's marks.clears at the last presentation
+  std::uint64_t pixelsConverted_ = 0;
+  win::RECT lastPut_{};
   std::uint64_t shownPalette_ = 0;
   bool paletteShown_ = false;
   win::RECT shownRegion_{};

@@ -11,7 +11,7 @@
 namespace emu::x11 {
 
 struct Frame {
-  const gdi::Surface* surface = nullptr;
+  gdi::Surface* surface = nullptr;
   win::RECT region{};                 // the part of the surface the window shows, in surface coordinates
   const gdi::Rgb* palette = nullptr;  // the 256 system palette entries
   std::uint64_t paletteGeneration = 0;
@@ -22,7 +22,9 @@ class WindowPresenter {
   virtual ~WindowPresenter() = default;
 
   virtual void Invalidate() = 0;  // the window's contents were lost
-  virtual bool Changed(const Frame& frame) const = 0;
+  // Reads the surface's marks (gdi::SurfaceMarks), which the caller clears.
+  virtual bool Changed(const Frame& frame) = 0;
+  // Shows what changed, if anything did.
   virtual void Present(const Frame& frame) = 0;
   // True for an event of the presenter's own, which it has handled.
   virtual bool HandleEvent(const XEvent& event) = 0;
@@ -33,5 +35,9 @@ class WindowPresenter {
 // The part of the surface that region covers.
 win::RECT ClipToSurface(win::RECT region, const gdi::Surface& surface);
 bool SameRect(const win::RECT& a, const win::RECT& b);
+
+// Whether a row's mark names columns of area; whether any mark names a part of it.
+bool MarkedIn(const gdi::RowMark& mark, const win::RECT& area);
+bool MarksTouch(const gdi::SurfaceMarks& marks, const win::RECT& area);
 
 }  // namespace emu::x11

@@ -169,12 +169,12 @@ std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::R
 }
 
 // A presenter that can no longer show the window hands the frame over at once.
-void X11Display::Present(std::uint32_t id, const gdi::Surface& screen, const win::RECT& screenRect) {
+void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   Native& native = found->second;
   Frame frame{&screen, screenRect};
-  if (native.presenter->Changed(frame)) native.presenter->Present(frame);
+  native.presenter->Present(frame);
   if (native.presenter->lost()) {
     native.presenter = presenters_.Replace(*native.presenter, native.window->id(), native.visual);
     native.presenter->Present(frame);

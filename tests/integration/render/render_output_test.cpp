@@ -25,7 +25,7 @@ TEST_F(RenderTest, SameOptionsGiveTheSameBytes) {
 TEST_F(RenderTest, StateRecordHasTheSchemaAndTheDefaultsValues) {
   nlohmann::ordered_json state = State({"--size", "160x120", "--timer-messages", "300"});
   EXPECT_EQ(Keys(state), (Strings{"tick", "randomState", "settings", "scene", "palette", "entries"}));
-  EXPECT_EQ(state["tick"], 3000);
+  EXPECT_EQ(state["tick"], 4687);  // floor(300 * 15.625)
   EXPECT_TRUE(state["randomState"].is_number_unsigned());
   EXPECT_EQ(state["settings"], nlohmann::ordered_json::parse(R"({"Vertices": 3, "Change": 18, "Speed": 4,
       "Type": 2, "Effect": 4, "Tweak": 3, "PWProtected": 0, "Shifted": 0})"));
@@ -58,7 +58,7 @@ TEST_F(RenderTest, StateRecordHasTheSchemaAndTheDefaultsValues) {
   EXPECT_EQ(palette["durationMs"], 3000);
   EXPECT_EQ(palette["frequencyRange"], 19);
   EXPECT_EQ(palette["currentEffect"], 4);
-  EXPECT_GT(palette["nextTickTime"], 2970);  // advanced during the last 30..59 ms
+  EXPECT_GT(palette["nextTickTime"], 4657);  // advanced during the last 30..59 ms
 
   ASSERT_EQ(state["entries"].size(), 235u);
   for (const auto& entry : state["entries"]) {
@@ -78,8 +78,8 @@ TEST_F(RenderTest, StartTickChoosesTheSeed) {
   };
   nlohmann::ordered_json zero = from("0"), one = from("1"), wrapped = from("65536");
   EXPECT_NE(zero["randomState"], one["randomState"]);
-  EXPECT_EQ(zero["tick"], 500);
-  EXPECT_EQ(wrapped["tick"], 65536 + 500);
+  EXPECT_EQ(zero["tick"], 781);
+  EXPECT_EQ(wrapped["tick"], 65536 + 781);
   EXPECT_EQ(zero["randomState"], wrapped["randomState"]);
   EXPECT_EQ(zero["scene"]["points"], wrapped["scene"]["points"]);
   EXPECT_EQ(zero["entries"], wrapped["entries"]);
@@ -93,6 +93,25 @@ TEST_F(RenderTest, SecondsCountTimerPeriods) {
   nlohmann::ordered_json state = State(bySeconds);
   EXPECT_EQ(state["tick"], 2500);
   EXPECT_EQ(state, State(byMessages));
+}
+
+// The k-th timer message at the start + floor(k * period).
+TEST_F(RenderTest, AFractionalTimerPeriodKeepsItsPace) {
+  struct Case {
+    Strings period;
+    Strings length;
+    int tick;
+  } cases[] = {
+      {{}, {"--seconds", "1"}, 1000 + 1000},  // 64 messages of the default 15.625 ms
+      {{"--timer-period", "15.625"}, {"--timer-messages", "3"}, 1000 + 46},
+      {{"--timer-period", "2.5"}, {"--timer-messages", "3"}, 1000 + 7},
+  };
+  for (const Case& c : cases) {
+    Strings args{"--size", "64x48", "--start-tick", "1000"};
+    args.insert(args.end(), c.period.begin(), c.period.end());
+    args.insert(args.end(), c.length.begin(), c.length.end());
+    EXPECT_EQ(State(args)["tick"], c.tick) << args.back();
+  }
 }
 
 TEST_F(RenderTest, PngIsTheScreenInSystemPaletteIndices) {

@@ -53,8 +53,9 @@ BlockDifference CompareBlocks(const IndexedPng& png, const DecodedVideo& video) 
 TEST_F(RenderTest, VideoHasAFrameEveryFrameTimeInTheScreensColours) {
   const VideoCase cases[] = {
       {"run.webm", "120x90", 120, 90, "matroska,webm", AV_CODEC_ID_VP9, 10, "2", 20},
-      // An odd side loses its last line.
-      {"run.mp4", "121x91", 120, 90, "mov,mp4,m4a,3gp,3g2,mj2", AV_CODEC_ID_H264, 25, "1.2", 30},
+      // An odd side loses its last line. (Whole seconds are whole timer
+      // periods of 15.625 ms, so the run ends on the second.)
+      {"run.mp4", "121x91", 120, 90, "mov,mp4,m4a,3gp,3g2,mj2", AV_CODEC_ID_H264, 25, "1", 25},
   };
   for (const VideoCase& c : cases) {
     SCOPED_TRACE(c.file);

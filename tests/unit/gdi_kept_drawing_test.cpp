@@ -1,0 +1,177 @@
+// The device keeps what is drawn and resolves it when the surface is read.
+// The reference is the same surface drawing every call at once: the saver's
+// own scene runs on both, from the same seed, and the pictures must agree
+// after every timer message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "palette/palette_state.h"
+#include "platform/emu/testing.h"
+#include "platform/gdi/device.h"
+#include "platform/win32.h"
+#include "random/random.h"
+#include "scene/scene.h"
+#include "settings/settings_store.h"
+
+namespace {
+
+using win::POINT;
+using win::RECT;
+
+constexpr int kStepsPerMessage = 5;
+constexpr std::uint8_t kUntouched = 250;  // a static colour the scene never draws with
+
+struct Case {
+  std::string name;
+  std::int32_t type;
+  std::int32_t vertices;
+  int surfaceWidth, surfaceHeight;
+  POINT origin;  // where the scene's area lies on the surface
+  RECT clip;     // the scene's DC draws only here (surface coordinates)
+  int areaWidth, areaHeight;
+  int messages;
+  int restartAt;        // the message whose first step ends the scene; -1: none
+  bool neighbourDraws;  // another DC draws around the area between messages
+};
+
+std::vector<std::uint8_t> Picture(gdi::Surface& surface) {
+  const std::span<const std::uint8_t> pixels = gdi::Pixels(surface);
+  return {pixels.begin(), pixels.end()};
+}
+
+// What a parent window or a dialog beside the saver draws on the same
+// surface: a rectangle and a triangle of their own, different each time.
+void DrawNeighbour(win::HDC dc, int round) {
+  win::HGDIOBJ old =
+      win::SelectObject(dc, win::GetStockObject(round % 2 ? win::WHITE_BRUSH : win::BLACK_BRUSH));
+  win::PatBlt(dc, round * 7 % 50, 0, 30, 200, win::PATCOPY);
+  const POINT triangle[] = {{0, round * 5 % 90}, {160, 20}, {round * 11 % 150, 149}};
+  win::Polygon(dc, triangle, 3);
+  win::SelectObject(dc, old);
+}
+
+// The scene's run on a surface that keeps its drawing or draws at once: the
+// picture after every timer message, and the pixels written for each.
+struct SceneRun {
+  std::vector<std::vector<std::uint8_t>> pictures;
+  std::vector<std::uint64_t> written;
+};
+
+// blank: the surface is made untouched again before every message, so that
+// a picture shows what that message covered.
+SceneRun RunScene(const Case& c, bool keep, bool blank = false) {
+  gdi::ResetDevice();
+  emu::UseVirtualClock(7000);
+  gdi::Surface surface;
+  gdi::ResizeSurface(surface, c.surfaceWidth, c.surfaceHeight);
+  gdi::KeepDrawing(surface, keep);
+  std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
+  const win::HDC neighbour = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, c.surfaceWidth, c.surfaceHeight});
+  sceneDC = gdi::CreateSurfaceDC(&surface, c.origin, c.clip);
+  saverSettings = {c.areaWidth, c.areaHeight, c.vertices, 18, 4, c.type};
+  Effect = 4, Tweak = 3, Shifted = 0;
+  sceneState = {};
+  paletteReady = 0;
+  SeedRandom(99);
+  RestartScene();
+  gdi::ResolveSurface(surface);  // the black of the start shown
+  SceneRun run;
+  for (int message = 0; message < c.messages; ++message) {
+    if (c.neighbourDraws) DrawNeighbour(neighbour, message);
+    if (message == c.restartAt) sceneState.sceneEnd = win::GetTickCount() - 1;
+    if (blank) std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
+    const std::uint64_t before = gdi::PixelsWritten();
+    for (int step = 0; step < kStepsPerMessage; ++step) StepScene();
+    run.pictures.push_back(Picture(surface));
+    run.written.push_back(gdi::PixelsWritten() - before);
+    emu::AdvanceTicks(message % 2 ? 15 : 16);  // 64 messages a second
+  }
+  DestroyPaletteState(sceneState.scenePalette);
+  paletteReady = 0;
+  gdi::DeleteSurfaceDC(sceneDC);
+  gdi::DeleteSurfaceDC(neighbour);
+  sceneDC = nullptr;
+  return run;
+}
+
+class KeptDrawing : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeptDrawing, ResolvesToThePictureOfDrawingEachCallAtOnce) {
+  const Case& c = GetParam();
+  const SceneRun kept = RunScene(c, true), direct = RunScene(c, false);
+  ASSERT_EQ(kept.pictures.size(), direct.pictures.size());
+  for (std::size_t m = 0; m < kept.pictures.size(); ++m) {
+    const std::vector<std::uint8_t>& want = direct.pictures[m];
+    const std::vector<std::uint8_t>& got = kept.pictures[m];
+    std::size_t wrong = 0, first = 0;
+    for (std::size_t i = 0; i < want.size(); ++i)
+      if (want[i] != got[i] && wrong++ == 0) first = i;
+    ASSERT_EQ(wrong, 0u) << "after timer message " << m << ", first at " << first % c.surfaceWidth << ","
+                         << first / c.surfaceWidth;
+  }
+  EXPECT_GT(std::ranges::count_if(direct.pictures.back(), [](std::uint8_t p) { return p != kUntouched; }), 0);
+}
+
+const RECT kWhole = {0, 0, 200, 150};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, KeptDrawing,
+    ::testing::Values(
+        Case{"Type0", 0, 5, 200, 150, {0, 0}, kWhole, 200, 150, 60, -1, false},
+        Case{"Type1BlackEdges", 1, 7, 200, 150, {0, 0}, kWhole, 200, 150, 60, -1, false},
+        Case{"Type2Mirrored", 2, 3, 200, 150, {0, 0}, kWhole, 200, 150, 60, -1, false},
+        Case{"Type3MirroredBlackEdges", 3, 4, 200, 150, {0, 0}, kWhole, 200, 150, 60, -1, false},
+        Case{"Type4Random", 4, 30, 200, 150, {0, 0}, kWhole, 200, 150, 60, -1, false},
+        Case{"NinetyNineSelfIntersectingMirrored", 2, 99, 200, 150, {0, 0}, kWhole, 200, 150, 40, -1, false},
+        Case{"RestartInTheMiddleOfATimerMessage", 2, 6, 200, 150, {0, 0}, kWhole, 200, 150, 30, 12, false},
+        // The area is larger than its clip, which cuts every side.
+        Case{"Clipped", 3, 9, 200, 150, {-20, -15}, {10, 8, 190, 140}, 240, 180, 40, -1, false},
+        // A preview child over part of the surface, its parent drawing around it.
+        Case{"PreviewChild", 2, 5, 200, 150, {40, 30}, {40, 30, 192, 144}, 152, 114, 40, 20, true},
+        // Wider than a 64-bit word of bits several times, rows of many runs.
+        Case{"WideNinetyNine", 4, 99, 700, 90, {0, 0}, {0, 0, 700, 90}, 700, 90, 20, -1, true}),
+    [](const auto& info) { return info.param.name; });
+
+// Every pixel at most once between two reads: for each timer message of the
+// defaults (twenty overlapping triangles and their outlines) the pixels
+// written are exactly the pixels that the message's calls cover together.
+// Drawn at once, the same calls write several times as many.
+TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
+  const Case c{"Defaults", 2, 3, 320, 240, {0, 0}, {0, 0, 320, 240}, 320, 240, 12, -1, false};
+  const SceneRun kept = RunScene(c, true), direct = RunScene(c, false), covered = RunScene(c, false, true);
+  for (std::size_t m = 0; m < kept.written.size(); ++m) {
+    const auto union_ = std::uint64_t(
+        std::ranges::count_if(covered.pictures[m], [](std::uint8_t p) { return p != kUntouched; }));
+    EXPECT_EQ(kept.written[m], union_) << "message " << m;
+    EXPECT_GT(direct.written[m], 2 * union_) << "message " << m;
+  }
+}
+
+// Drawing that nobody reads is resolved once it holds a few thousand calls,
+// so that a surface keeps no more than that: the picture is still the same.
+TEST(KeptDrawingWrites, ALongRunWithoutAReadKeepsItsPicture) {
+  std::vector<std::uint8_t> pictures[2];
+  for (bool keep : {true, false}) {
+    gdi::ResetDevice();
+    gdi::Surface surface;
+    gdi::ResizeSurface(surface, 64, 48);
+    gdi::KeepDrawing(surface, keep);
+    const win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 64, 48});
+    const win::HGDIOBJ brushes[] = {win::GetStockObject(win::WHITE_BRUSH),
+                                    win::GetStockObject(win::BLACK_BRUSH)};
+    for (int i = 0; i < 10000; ++i) {
+      win::SelectObject(dc, brushes[i % 2]);
+      const POINT triangle[] = {{i % 61, i % 47}, {(i * 7) % 64, 3}, {5, (i * 11) % 48}};
+      win::Polygon(dc, triangle, 3);
+    }
+    gdi::DeleteSurfaceDC(dc);
+    pictures[keep ? 0 : 1] = Picture(surface);
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+}
+
+}  // namespace
