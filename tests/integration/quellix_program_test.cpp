@@ -87,7 +87,7 @@ TEST_F(QuellixProgram, ARefusedCommandLineSaysWhatWasWrongInOneLine) {
   const CommandLine cases[] = {
       {{"/x"}, 255, "unknown mode or option '/x'"},
       {{"/?"}, 255, "unknown mode or option '/?'"},
-      {{"--verbose"}, 255, "unknown mode or option '--verbose'"},
+      {{"--quiet"}, 255, "unknown mode or option '--quiet'"},
       {{"--use-pasword", "on"}, 255, "unknown mode or option '--use-pasword'"},
       {{"-root2"}, 255, "unknown mode or option '-root2'"},
       {{"/p"}, 255, "/p needs the decimal id of a window"},
@@ -121,6 +121,7 @@ TEST_F(QuellixProgram, EveryOtherCommandLineEndsWithTheTablesCode) {
       {{"/p", "20480"}, 255, "no display available"},
       {{"/l20480"}, 255, "no display available"},
       {{"-root"}, 255, "no display available"},
+      {{"--verbose", "/s"}, 255, "no display available"},
   };
   for (const CommandLine& c : cases) Check(c);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include "platform/emu/x11/x_window.h"
+#include "tests/x11/animated_palette.h"
 #include "tests/x11/screen_fixture.h"
 #include "tests/x11/screen_image.h"
 // clang-format on
@@ -14,40 +15,15 @@
 namespace emu::x11 {
 namespace {
 
+using x11test::MakeSurface;
 using x11test::ScreenOptions;
+using x11test::SystemColors;
 
 struct PresentCase {
   int depth;
   bool sharedMemory;  // the server offers MIT-SHM
   const char* label;
 };
-
-// 235 animated entries of the saver's kind, coloured from seed.
-std::vector<win::PALETTEENTRY> Entries(int seed) {
-  std::vector<win::PALETTEENTRY> entries(235);
-  for (int i = 0; i < 235; ++i) {
-    entries[i] = {static_cast<win::BYTE>(i + seed), static_cast<win::BYTE>(255 - i),
-                  static_cast<win::BYTE>(i * 7 + seed * 3), win::PC_RESERVED};
-  }
-  return entries;
-}
-
-// The system palette as it is now, to compare the screen with.
-std::array<gdi::Rgb, 256> SystemColors() {
-  std::array<gdi::Rgb, 256> colors{};
-  std::copy(gdi::SystemPalette(), gdi::SystemPalette() + 256, colors.begin());
-  return colors;
-}
-
-gdi::Surface MakeSurface(int width, int height) {
-  gdi::Surface surface;
-  gdi::ResizeSurface(surface, width, height);
-  std::span<std::uint8_t> pixels = gdi::DrawPixels(surface);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) pixels[y * width + x] = static_cast<std::uint8_t>(x + 3 * y);
-  }
-  return surface;
-}
 
 void ExpectShows(const x11test::ScreenImage& screen, gdi::Surface& surface, int offsetX, int offsetY,
                  const std::array<gdi::Rgb, 256>& palette, int width, int height) {
@@ -79,33 +55,13 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
     StartScreen(options);
     window = XWindow::CreateFullScreen(*connection, visual, {"Screen Saver", "PresenterTest"});
     presenter = std::make_unique<Presenter>(connection->display(), window->id(), visual);
-    RealizeAnimatedPalette();
+    palette = std::make_unique<x11test::AnimatedPalette>();
   }
   void TearDown() override {
     presenter.reset();
     window.reset();
-    win::SelectPalette(dc, previous, win::FALSE);
-    win::DeleteObject(palette);
-    gdi::DeleteSurfaceDC(dc);
+    palette.reset();
     ScreenTest::TearDown();
-  }
-  // What the saver does: realize a palette of reserved entries on the device.
-  void RealizeAnimatedPalette() {
-    gdi::ResetDevice();
-    std::vector<win::PALETTEENTRY> entries = Entries(0);
-    std::vector<std::uint8_t> block(sizeof(win::LOGPALETTE) + entries.size() * sizeof(win::PALETTEENTRY));
-    auto* logical = reinterpret_cast<win::LOGPALETTE*>(block.data());
-    logical->palVersion = 0x300;
-    logical->palNumEntries = static_cast<win::WORD>(entries.size());
-    std::copy(entries.begin(), entries.end(), logical->palPalEntry);
-    palette = win::CreatePalette(logical);
-    dc = gdi::CreateSurfaceDC(&scratch, {0, 0}, {0, 0, 1, 1});
-    previous = win::SelectPalette(dc, palette, win::FALSE);
-    win::RealizePalette(dc);
-  }
-  void AnimateTo(int seed) {
-    std::vector<win::PALETTEENTRY> entries = Entries(seed);
-    win::AnimatePalette(palette, 0, static_cast<win::UINT>(entries.size()), entries.data());
   }
   // As the platform presents: every window over the surface, then the marks cleared.
   void Show(const Frame& frame) {
@@ -118,9 +74,7 @@ class PresenterTest : public x11test::ScreenTest, public ::testing::WithParamInt
 
   std::unique_ptr<XWindow> window;
   std::unique_ptr<Presenter> presenter;
-  gdi::Surface scratch = MakeSurface(1, 1);
-  win::HDC dc = nullptr;
-  win::HPALETTE palette = nullptr, previous = nullptr;
+  std::unique_ptr<x11test::AnimatedPalette> palette;
 };
 
 TEST_P(PresenterTest, ShowsTheSurfaceThroughTheSystemPalette) {
@@ -143,7 +97,7 @@ TEST_P(PresenterTest, APaletteChangeRecoloursThePixelsWithoutARedraw) {
   x11test::ScreenImage before = Screen(320, 240);
   auto first = SystemColors();
 
-  AnimateTo(40);
+  palette->AnimateTo(40);
   ASSERT_TRUE(presenter->Changed(frame));
   Show(frame);
   x11test::ScreenImage after = Screen(320, 240);
@@ -209,7 +163,7 @@ TEST_P(PresenterTest, PresentsAgainOnlyWhatWasDrawn) {
   EXPECT_FALSE(presenter->Changed(frame));
   ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
 
-  AnimateTo(9);
+  palette->AnimateTo(9);
   EXPECT_TRUE(presenter->Changed(frame));
   Show(frame);
   EXPECT_FALSE(presenter->Changed(frame));

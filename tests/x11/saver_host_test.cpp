@@ -185,8 +185,9 @@ TEST_P(SaverHostTest, ItsWindowDestroyedByAnotherClientEndsTheRunWithAMessage) {
   EXPECT_NE(hosted->errors().find("was destroyed by another client"), std::string::npos) << hosted->errors();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SaverHostTest, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+// Also the GL ES presenter, forced on Xvfb's software renderer.
+INSTANTIATE_TEST_SUITE_P(Screens, SaverHostTest, ::testing::Values(Screen(24), Screen(8), Screen(24, "gl")),
+                         ScreenName);
 
 // On an 8-bit screen only the installed colormap reaches the screen. A host
 // that gives its window a colormap of its own installs that one, and may
@@ -252,8 +253,7 @@ TEST_P(HostColormapTest, TheSaversColoursShowThroughTheInstalledColormap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Indexed, HostColormapTest, ::testing::Values(8),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Indexed, HostColormapTest, ::testing::Values(Screen(8)), ScreenName);
 
 }  // namespace
 }  // namespace x11test

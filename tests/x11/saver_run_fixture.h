@@ -31,10 +31,22 @@ inline std::string Hex(::Window window) {
   return text.str();
 }
 
-class SaverRunTest : public ::testing::TestWithParam<int> {
+// The screen's depth, and the presenter that QUELLIX_PRESENTER asks for
+// ("": none, the choice is the saver's).
+struct Screen {
+  Screen(int depth, const char* presenter = "") : depth(depth), presenter(presenter) {}
+  int depth;
+  const char* presenter;
+};
+
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
+  return "Depth" + std::to_string(info.param.depth) + (*info.param.presenter ? "Gl" : "");
+}
+
+class SaverRunTest : public ::testing::TestWithParam<Screen> {
  protected:
   void SetUp() override {
-    server = std::make_unique<Xvfb>(kWidth, kHeight, GetParam());
+    server = std::make_unique<Xvfb>(kWidth, kHeight, GetParam().depth);
     ASSERT_FALSE(server->name().empty());
     emu::x11::InstallErrorHandlers(server->name());
     other = server->Connect();
@@ -48,8 +60,9 @@ class SaverRunTest : public ::testing::TestWithParam<int> {
   }
 
   std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
-                                      const std::vector<std::string>& environment = {},
+                                      std::vector<std::string> environment = {},
                                       const std::string& profile = "") {
+    environment.push_back("QUELLIX_PRESENTER=" + std::string(GetParam().presenter));
     auto saver = std::make_unique<SaverProcess>(server->name(), arguments, environment, profile);
     EXPECT_TRUE(saver->started());
     return saver;
@@ -95,7 +108,7 @@ class SaverRunTest : public ::testing::TestWithParam<int> {
     for (int y = 0; y < before.height(); ++y) {
       for (int x = 0; x < before.width(); ++x) {
         gdi::Rgb a = before.Color(x, y), b = after.Color(x, y);
-        bool sameIndex = GetParam() != 8 || before.Pixel(x, y) == after.Pixel(x, y);
+        bool sameIndex = GetParam().depth != 8 || before.Pixel(x, y) == after.Pixel(x, y);
         bool differ = a.r != b.r || a.g != b.g || a.b != b.b;
         changed += !Black(a) && !Black(b) && sameIndex && differ;
       }

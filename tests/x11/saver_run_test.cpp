@@ -84,8 +84,9 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
   EXPECT_EQ(version->output().rfind("quellix ", 0), 0u) << version->output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, SaverRunTest, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param); });
+// Also the GL ES presenter, forced on Xvfb's software renderer.
+INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest, ::testing::Values(Screen(24), Screen(8), Screen(24, "gl")),
+                         ScreenName);
 
 }  // namespace
 }  // namespace x11test

@@ -35,7 +35,7 @@ class X11DisplayTest : public ::testing::Test {
     ResetWorld();
     UseRealClock();
     std::string error;
-    auto opened = X11Display::Open(server->name().c_str(), &error);
+    auto opened = X11Display::Open(server->name().c_str(), &error, Presenters());
     ASSERT_TRUE(opened) << error;
     display = opened.get();
     UseDisplay(std::move(opened));
@@ -47,6 +47,7 @@ class X11DisplayTest : public ::testing::Test {
     windowClass.lpszClassName = "WindowsScreenSaverClass";
     ASSERT_TRUE(win::RegisterClassA(&windowClass));
   }
+  virtual PresenterOptions Presenters() const { return {}; }
   void TearDown() override {
     ResetWorld();  // back to the headless display: the X one closes
     if (other != nullptr) XCloseDisplay(other);
@@ -233,6 +234,71 @@ TEST_F(X11DisplayTest, NeitherOurOwnSaverNorALookAlikeIsForeign) {
   XSync(other, False);
   EXPECT_EQ(display->FindForeignWindow("WindowsScreenSaverClass", "Screen Saver"), 0u);
   EXPECT_EQ(display->FindForeignWindow(nullptr, "Screen Saver"), 0u);
+}
+
+TEST_F(X11DisplayTest, UnsetOnXvfbTheSoftwarePresenterServes) {
+  MakeSaverWindow();
+  EXPECT_GE(display->FrameIntervalMs(), 33u) << "Mesa's renderer on Xvfb runs on the CPU: no GL";
+}
+
+// The GL ES presenter, forced on Xvfb's software renderer.
+class GlX11DisplayTest : public X11DisplayTest {
+ protected:
+  PresenterOptions Presenters() const override { return {PresenterRequest::kGl, false}; }
+  // Draws a white square and waits until the screen shows it.
+  bool Shows(win::HWND window, int x, int y) {
+    win::HDC dc = win::GetDC(window);
+    win::PatBlt(dc, x, y, 10, 10, win::WHITENESS);
+    win::ReleaseDC(window, dc);
+    return x11test::WaitUntil([&] {
+      PumpMessages();
+      return ScreenPixel(x + 5, y + 5) == 0xFFFFFF;
+    });
+  }
+};
+
+// Its window's size is the GL surface's: a window resized by someone else is
+// shown by the software presenter from then on.
+TEST_F(GlX11DisplayTest, AWindowResizedUnderItIsShownInSoftwareFromTheNextFrame) {
+  win::HWND window = MakeSaverWindow();
+  ASSERT_TRUE(Shows(window, 10, 10));
+  EXPECT_LT(display->FrameIntervalMs(), 30u) << "on GL the display's rate is the frame cap";
+  XResizeWindow(other, display->XWindowOf(ToId(window)), 200, 150);
+  XSync(other, False);
+  win::HDC dc = win::GetDC(window);
+  int frame = 0;
+  EXPECT_TRUE(x11test::WaitUntil([&] {
+    win::PatBlt(dc, 100, 100, 10, 10, ++frame % 2 ? win::WHITENESS : win::BLACKNESS);
+    PumpMessages();
+    return display->FrameIntervalMs() > 30u;
+  })) << "the software presenter took over";
+  win::ReleaseDC(window, dc);
+  EXPECT_TRUE(Shows(window, 40, 40));
+}
+
+TEST_F(GlX11DisplayTest, AWindowUnmappedUnderItGoesOnOnceMappedAgain) {
+  win::HWND window = MakeSaverWindow();
+  ASSERT_TRUE(Shows(window, 10, 10));
+  ::Window xWindow = display->XWindowOf(ToId(window));
+  XUnmapWindow(other, xWindow);
+  XSync(other, False);
+  int shown = PresentationCount();
+  win::HDC dc = win::GetDC(window);
+  win::PatBlt(dc, 40, 40, 10, 10, win::WHITENESS);
+  win::ReleaseDC(window, dc);
+  EXPECT_TRUE(x11test::WaitUntil([&] {
+    PumpMessages();
+    return PresentationCount() > shown;
+  }));
+  int erased = Count(win::WM_ERASEBKGND);
+  XMapRaised(other, xWindow);
+  XSync(other, False);
+  EXPECT_TRUE(x11test::WaitUntil([&] {
+    PumpMessages();
+    return Count(win::WM_ERASEBKGND) > erased;
+  })) << "mapped again, it was exposed";
+  EXPECT_TRUE(Shows(window, 60, 60));
+  EXPECT_LT(display->FrameIntervalMs(), 30u) << "still on GL";
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ int Refuse(const std::string& problem) {
   return -1;
 }
 
-int RunEntry(const StartRequest& request, bool x11Asked) {
+int RunEntry(const StartRequest& request, const startup::DisplayOptions& options) {
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
   bool saverMode = startup::ShowsASaverWindow(tail);
-  const startup::SaverDisplay* display = saverMode ? startup::OpenSaverDisplay(x11Asked) : nullptr;
+  const startup::SaverDisplay* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
   components::RegisterBuiltinComponents();
   emu::gtk::UseGtkDialogs();
@@ -53,9 +53,9 @@ int RunEntry(const StartRequest& request, bool x11Asked) {
 int Run(int argc, char** argv) {
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  bool x11Asked = startup::TakeX11Option(arguments);
-  auto root = [x11Asked] {
-    const startup::SaverDisplay* display = startup::OpenSaverDisplay(x11Asked);
+  startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
+  auto root = [options] {
+    const startup::SaverDisplay* display = startup::OpenSaverDisplay(options);
     return display && display->x11 ? display->x11->root() : 0ul;
   };
   StartRequest request = emu::x11::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
@@ -72,8 +72,8 @@ int Run(int argc, char** argv) {
       break;
   }
   bool fromAHost = !request.origin.empty();
-  if (fromAHost && !startup::OpenSaverDisplay(x11Asked)) return -1;
-  return RunEntry(request, x11Asked);
+  if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
+  return RunEntry(request, options);
 }
 
 }  // namespace

@@ -15,10 +15,17 @@ struct SaverDisplay {
   std::string name;                     // as the user named it, for messages
 };
 
-// Opened on first need; null, and said why, when there is none.
-const SaverDisplay* OpenSaverDisplay(bool x11Asked);
+// What the command line asks of the display: --x11 chooses the X display,
+// --verbose says on X11 how the saver is shown (QUELLIX_PRESENTER chooses).
+struct DisplayOptions {
+  bool x11Asked = false;
+  bool verbose = false;
+};
 
-// --x11, anywhere on the command line, chooses the X display; it is taken out.
-bool TakeX11Option(std::vector<std::string>& arguments);
+// Opened on first need; null, and said why, when there is none.
+const SaverDisplay* OpenSaverDisplay(const DisplayOptions& options);
+
+// The options, anywhere on the command line; they are taken out.
+DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments);
 
 }  // namespace startup

@@ -95,6 +95,7 @@ std::string UsageText() {
          "  --window-id, --root the same with two dashes\n"
          "  --x11               use $DISPLAY even where $WAYLAND_DISPLAY is set\n"
          "  --help, --version   say this, or the version, and exit\n"
+         "  --verbose           say on stderr which presenter shows the saver, and the renderer\n"
          "\n"
          "Mode letters may follow '/' or '-', in either case. Runs on $WAYLAND_DISPLAY\n"
          "where it is set, else on $DISPLAY (QUELLIX_DISPLAY=x11 or wayland chooses).\n"
@@ -102,7 +103,10 @@ std::string UsageText() {
          "signal; SIGUSR1 makes a running saver start a new scene.\n"
          "Exit codes: 0 done, cancelled, or another saver runs; 1 settings closed with\n"
          "OK; 2 the display failed; 3 a fatal fault; 4 --use-password could not\n"
-         "change the switch; 255 a refused command line, an unusable window or no display.\n";
+         "change the switch; 255 a refused command line, an unusable window or no display.\n"
+         "On X11, QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it\n"
+         "cannot), QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves\n"
+         "only where EGL has a hardware renderer.\n";
 }
 
 }  // namespace emu::x11

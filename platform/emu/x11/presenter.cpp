@@ -10,21 +10,6 @@
 #include "platform/emu/x11/x_errors.h"
 
 namespace emu::x11 {
-namespace {
-
-win::RECT ClipToSurface(win::RECT region, const gdi::Surface& surface) {
-  region.left = std::max<win::LONG>(region.left, 0);
-  region.top = std::max<win::LONG>(region.top, 0);
-  region.right = std::min<win::LONG>(region.right, surface.width);
-  region.bottom = std::min<win::LONG>(region.bottom, surface.height);
-  return region;
-}
-
-bool SameRect(const win::RECT& a, const win::RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-}  // namespace
 
 Presenter::Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory)
     : display_(display),
@@ -45,12 +30,7 @@ bool Presenter::Changed(const Frame& frame) {
   if (shownSurface_ != frame.surface || !SameRect(shownRegion_, frame.region)) return true;
   const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
   if (MarksMissed(marks)) return true;
-  const win::RECT area = ClipToSurface(frame.region, *frame.surface);
-  for (int y = std::max<int>(marks.top, area.top); y < std::min<int>(marks.bottom, area.bottom); ++y) {
-    const gdi::RowMark& mark = marks.rows[std::size_t(y)];
-    if (mark.left < area.right && mark.right > area.left && mark.left < mark.right) return true;
-  }
-  return false;
+  return MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
 }
 
 void Presenter::Present(const Frame& frame) {

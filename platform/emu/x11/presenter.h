@@ -14,33 +14,27 @@
 #include <vector>
 
 #include "platform/emu/x11/visual.h"
+#include "platform/emu/x11/window_presenter.h"
 
 namespace emu::x11 {
 
-struct Frame {
-  gdi::Surface* surface = nullptr;
-  win::RECT region{};                 // the part of the surface the window shows, in surface coordinates
-  const gdi::Rgb* palette = nullptr;  // the 256 system palette entries
-  std::uint64_t paletteGeneration = 0;
-};
-
-class Presenter {
+class Presenter final : public WindowPresenter {
  public:
   Presenter(::Display* display, ::Window window, const VisualChoice& visual, bool trySharedMemory = true);
-  ~Presenter();
+  ~Presenter() override;
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
   bool usesSharedMemory() const { return shm_.shmaddr != nullptr; }
 
-  void Invalidate() { shownSurface_ = nullptr; }  // the window was exposed
-  bool Changed(const Frame& frame);
+  void Invalidate() override { shownSurface_ = nullptr; }  // the window was exposed
+  bool Changed(const Frame& frame) override;
   // Shows what changed, if anything did.
-  void Present(const Frame& frame);
+  void Present(const Frame& frame) override;
   std::uint64_t PixelsConverted() const { return pixelsConverted_; }  // since it was made
   win::RECT LastPut() const { return lastPut_; }                      // in the window
-  // True for the server's note that a shared-memory put has been read.
-  bool HandleEvent(const XEvent& event);
+  // The server's note that a shared-memory put has been read.
+  bool HandleEvent(const XEvent& event) override;
 
  private:
   void MakeImage(int width, int height);

@@ -23,19 +23,22 @@ MouseButton ButtonOf(unsigned int button) {
 
 }  // namespace
 
-std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* error) {
+std::unique_ptr<X11Display> X11Display::Open(const char* name, std::string* error,
+                                             const PresenterOptions& presenters) {
   std::unique_ptr<Connection> connection = Connection::Open(name, error);
   if (!connection) return nullptr;
   std::optional<VisualChoice> visual = ChooseVisual(connection->display(), connection->screen(), error);
   if (!visual) return nullptr;
-  return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual));
+  return std::unique_ptr<X11Display>(new X11Display(std::move(connection), *visual, presenters));
 }
 
 // The loop is woken by the X connection, by signals and by events read
 // ahead by Xlib.
-X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual)
+X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
+                       const PresenterOptions& presenters)
     : connection_(std::move(connection)),
       visual_(visual),
+      presenters_(connection_->display(), presenters),
       translator_(connection_->display()),
       wakeup_(connection_->fd()) {}
 
@@ -63,9 +66,9 @@ void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
     window = MakeTopLevel(request);
   }
   window->ShowCursor(cursorVisible_);
-  auto presenter = std::make_unique<Presenter>(connection_->display(), window->id(), visual);
+  std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id(), visual);
   Native& native = natives_[request.id] =
-      Native{request.id, std::move(window), std::move(presenter), false, request};
+      Native{request.id, std::move(window), std::move(presenter), false, request, visual};
   if (request.foreignParent == 0 && request.topmost) KeepFullScreen(native);
 }
 
@@ -98,7 +101,7 @@ void X11Display::MakeAgain(Native& native) {
   native.presenter.reset();
   native.window = MakeTopLevel(native.request);
   native.window->ShowCursor(cursorVisible_);
-  native.presenter = std::make_unique<Presenter>(connection_->display(), native.window->id(), visual_);
+  native.presenter = presenters_.ForWindow(native.window->id(), native.visual);
   native.mapExposed = false;
   KeepFullScreen(native);
 }
@@ -111,7 +114,10 @@ void X11Display::Unlock() {
 
 void X11Display::DestroyNativeWindow(std::uint32_t id) {
   if (lock_ && id == lockedId_) Unlock();
-  natives_.erase(id);
+  auto found = natives_.find(id);
+  if (found == natives_.end()) return;
+  presenters_.Retire(*found->second.presenter);
+  natives_.erase(found);
 }
 
 // A window the saver was given but cannot use ends the run with a message.
@@ -133,20 +139,29 @@ std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::R
   return window;
 }
 
+// A presenter that can no longer show the window hands the frame over at once.
 void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) {
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
-  found->second.presenter->Present(Frame{&screen, screenRect});
+  Native& native = found->second;
+  Frame frame{&screen, screenRect};
+  native.presenter->Present(frame);
+  if (native.presenter->lost()) {
+    native.presenter = presenters_.Replace(*native.presenter, native.window->id(), native.visual);
+    native.presenter->Present(frame);
+  }
   WakeIfEventsQueued();
 }
 
 // On a true-colour display nearly every frame converts the whole screen. The
 // palette moves at most every 30 ms, so 30 frames a second show its motion
-// and the growing trail as well as 60 do, at about half the work.
+// and the growing trail as well as 60 do, at about half the work. On the
+// graphics card a frame costs next to nothing: the display's rate holds.
 constexpr int kMostFramesPerSecond = 30;
 
 std::uint32_t X11Display::FrameIntervalMs() const {
-  int rate = std::min(connection_->refreshRate(), kMostFramesPerSecond);
+  int rate = connection_->refreshRate();
+  if (!presenters_.usesGl()) rate = std::min(rate, kMostFramesPerSecond);
   return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
 }
 
@@ -304,8 +319,8 @@ bool X11Display::ActivateForeignWindow(std::uint32_t id) {
 // Other programs' X windows take no messages of the platform's.
 bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
 
-X11Display* UseX11Display(std::string* error) {
-  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error);
+X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters) {
+  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error, presenters);
   X11Display* opened = display.get();
   if (opened) UseDisplay(std::move(display));
   return opened;

@@ -19,9 +19,10 @@
 #include "platform/emu/user/loop_wakeup.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
-#include "platform/emu/x11/presenter.h"
+#include "platform/emu/x11/presenter_choice.h"
 #include "platform/emu/x11/screen_lock.h"
 #include "platform/emu/x11/visual.h"
+#include "platform/emu/x11/window_presenter.h"
 #include "platform/emu/x11/x_window.h"
 
 namespace emu::x11 {
@@ -29,7 +30,8 @@ namespace emu::x11 {
 class X11Display : public emu::Display {
  public:
   // name: the display to open, nullptr for $DISPLAY. Null with *error on failure.
-  static std::unique_ptr<X11Display> Open(const char* name, std::string* error);
+  static std::unique_ptr<X11Display> Open(const char* name, std::string* error,
+                                          const PresenterOptions& presenters = {});
   ~X11Display() override;
 
   ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
@@ -59,12 +61,14 @@ class X11Display : public emu::Display {
   struct Native {
     std::uint32_t id;
     std::unique_ptr<XWindow> window;
-    std::unique_ptr<Presenter> presenter;
+    std::unique_ptr<WindowPresenter> presenter;
     bool mapExposed = false;  // the exposure that mapping makes has come
     NativeWindowRequest request;
+    VisualChoice visual;  // its own: a host's window may lend it its colormap
   };
 
-  X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual);
+  X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
+             const PresenterOptions& presenters);
   std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
   void KeepFullScreen(Native& native);
   void MakeAgain(Native& native);
@@ -80,6 +84,7 @@ class X11Display : public emu::Display {
 
   std::unique_ptr<Connection> connection_;
   VisualChoice visual_;
+  PresenterChoice presenters_;
   EventTranslator translator_;
   std::map<std::uint32_t, Native> natives_;
   std::unique_ptr<ScreenLock> lock_;  // of the full-screen window lockedId_
@@ -94,6 +99,6 @@ class X11Display : public emu::Display {
 };
 
 // Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
-X11Display* UseX11Display(std::string* error);
+X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters = {});
 
 }  // namespace emu::x11
