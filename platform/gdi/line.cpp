@@ -52,21 +52,29 @@ struct Walk {
   bool PastTheEnd() const { return (minorSign > 0) == (b >= minorHi); }  // outside for good
 };
 
-// A line nearer the horizontal: its pixels in a row are one run, handed over whole.
+// A line nearer the horizontal: its pixels in a row are one run, handed over
+// whole and found without visiting them. From a pixel with remainder e the
+// row holds ceil((2 major - e) / (2 minor)) pixels; after the first row,
+// with 2 major = q * 2 minor + rest, each row holds q pixels, or q + 1 when
+// the remainder it starts with is below rest.
 template <class Writer>
 void WalkRows(Walk w, Writer& writer) {
-  std::int64_t runStart = w.a;
-  for (; w.k < w.end; ++w.k) {
-    const bool carry = w.Carries();
-    if (carry || w.k + 1 == w.end) {
-      if (w.MinorVisible()) {
-        writer.Span(int(w.b), int(std::min(runStart, w.a)), int(std::max(runStart, w.a) + 1));
-      } else if (w.PastTheEnd()) {
-        return;
-      }
-      runStart = w.a + w.majorSign;
+  const std::int64_t twoMinor = std::max<std::int64_t>(w.twoMinor, 1);  // a level line is one row
+  const std::int64_t q = w.twoMajor / twoMinor, rest = w.twoMajor % twoMinor;
+  std::int64_t count = w.twoMinor == 0 ? w.end - w.k : (w.twoMajor - w.e + twoMinor - 1) / twoMinor;
+  for (;;) {
+    if (w.MinorVisible()) {
+      const std::int64_t last = w.a + w.majorSign * (std::min(count, w.end - w.k) - 1);
+      writer.Span(int(w.b), int(std::min(w.a, last)), int(std::max(w.a, last) + 1));
+    } else if (w.PastTheEnd()) {
+      return;
     }
-    w.Step(carry);
+    w.k += count;
+    if (w.k >= w.end) return;
+    w.a += w.majorSign * count;
+    w.b += w.minorSign;
+    w.e += count * w.twoMinor - w.twoMajor;
+    count = q + (w.e < rest);
   }
 }
 
@@ -120,6 +128,6 @@ void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT 
 }
 
 template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, DirectWriter&);
-template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, CoverWriter&);
+template void DrawLine(const win::RECT&, win::POINT, win::POINT, win::POINT, GatherWriter&);
 
 }  // namespace gdi

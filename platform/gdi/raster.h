@@ -35,6 +35,10 @@ void DrawOutline(const win::RECT& area, const win::POINT* points, std::size_t co
   for (std::size_t i = 0; i < count; ++i) DrawLine(area, points[i], points[(i + 1) % count], origin, writer);
 }
 
+// Where a call may draw: a polygon's pixels, fill and outline, lie within
+// its points' bounds, the outline's end pixels included; cut to its area.
+win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t count);
+
 template <class Writer>
 void DrawCall(const KeptCall& call, const win::POINT* points, std::size_t count, Writer& writer) {
   switch (call.kind) {

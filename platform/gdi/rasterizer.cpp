@@ -154,6 +154,6 @@ void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t co
 }
 
 template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, DirectWriter&);
-template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, CoverWriter&);
+template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, GatherWriter&);
 
 }  // namespace gdi
