@@ -36,17 +36,6 @@ void Keep(Surface& surface, std::span<const KeptCall> calls, const win::POINT* p
   }
 }
 
-void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points, std::size_t count) {
-  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color};
-  DrawCall(call, points, count, writer);
-  const win::RECT bounds = Bounds(call, points, count);
-  if (bounds.left >= bounds.right) return;
-  for (int y = bounds.top; y < bounds.bottom; ++y)
-    Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
-}
-
-}  // namespace
-
 // Where a call may draw: a polygon's pixels, fill and outline, lie within
 // its points' bounds, the outline's end pixels included.
 win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t count) {
@@ -63,6 +52,17 @@ win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t cou
           win::LONG(std::clamp<std::int64_t>(right, call.area.left, call.area.right)),
           win::LONG(std::clamp<std::int64_t>(bottom, call.area.top, call.area.bottom))};
 }
+
+void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points, std::size_t count) {
+  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color};
+  DrawCall(call, points, count, writer);
+  const win::RECT bounds = Bounds(call, points, count);
+  if (bounds.left >= bounds.right) return;
+  for (int y = bounds.top; y < bounds.bottom; ++y)
+    Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
+}
+
+}  // namespace
 
 void Draw(Surface& surface, std::span<const KeptCall> calls, const win::POINT* points, std::size_t count) {
   if (SurfaceStore::KeepsDrawing(surface)) return Keep(surface, calls, points, count);

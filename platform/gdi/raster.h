@@ -23,6 +23,12 @@ template <class Writer>
 void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
                  Writer& writer);
 
+// Both at once, in one colour: the outline's pixels on a row mostly touch
+// the fill's, and the two cost one pass.
+template <class Writer>
+void FillAndOutlinePolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
+                           Writer& writer);
+
 // A one-pixel line that covers its start pixel and not its end pixel.
 template <class Writer>
 void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin, Writer& writer);
@@ -34,10 +40,6 @@ void DrawOutline(const win::RECT& area, const win::POINT* points, std::size_t co
                  Writer& writer) {
   for (std::size_t i = 0; i < count; ++i) DrawLine(area, points[i], points[(i + 1) % count], origin, writer);
 }
-
-// Where a call may draw: a polygon's pixels, fill and outline, lie within
-// its points' bounds, the outline's end pixels included; cut to its area.
-win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t count);
 
 template <class Writer>
 void DrawCall(const KeptCall& call, const win::POINT* points, std::size_t count, Writer& writer) {

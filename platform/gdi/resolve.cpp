@@ -1,16 +1,12 @@
 // Resolving kept drawing: the calls from the last back to the first, each
 // writing only the pixels that no later call covers, so every pixel is
 // written once and ends with the colour of the last call that covers it.
-#include <climits>
-
 #include "platform/gdi/raster.h"
 
 namespace gdi {
 namespace {
 
-// Reused, with room for the largest surface resolved.
-Coverage coverage;
-std::vector<RowMark> gathered;
+Coverage coverage;  // reused, with room for the largest surface resolved
 
 // Kept calls that no longer fit the surface (its size changed under them)
 // are dropped rather than drawn out of place.
@@ -26,7 +22,7 @@ win::RECT Cut(win::RECT area, const Surface& surface) {
 }
 
 // An outline right after its own fill, in the same colour: the two are
-// gathered together, the fill first, which the outline mostly only widens.
+// drawn together, in one pass.
 bool OutlineOfTheFillBefore(const KeptCall& outline, const KeptCall& fill) {
   return outline.kind == KeptCall::Kind::outline && fill.kind == KeptCall::Kind::fill &&
          outline.color == fill.color && outline.firstPoint == fill.firstPoint &&
@@ -35,16 +31,15 @@ bool OutlineOfTheFillBefore(const KeptCall& outline, const KeptCall& fill) {
          outline.area.right == fill.area.right && outline.area.bottom == fill.area.bottom;
 }
 
-// The rows of what the call draws, gathered; [top, bottom) grows to take them.
-void Gather(Surface& surface, const KeptCall& call, const std::vector<win::POINT>& points, GatherWriter& writer,
-            int& top, int& bottom) {
+// Draws the call, or the fill with its outline, under what is covered.
+void Resolve(Surface& surface, const KeptCall& call, bool withOutline, const std::vector<win::POINT>& points) {
   KeptCall cut = call;
   cut.area = Cut(call.area, surface);
   if (cut.area.left >= cut.area.right || cut.area.top >= cut.area.bottom) return;
+  coverage.SetColor(call.color);
+  CoverWriter writer{coverage};
   const win::POINT* first = points.data() + call.firstPoint;
-  const win::RECT bounds = Bounds(cut, first, call.pointCount);
-  if (bounds.top >= bounds.bottom) return;
-  top = std::min<int>(top, bounds.top), bottom = std::max<int>(bottom, bounds.bottom);
+  if (withOutline) return FillAndOutlinePolygon(cut.area, first, call.pointCount, call.origin, writer);
   DrawCall(cut, first, call.pointCount, writer);
 }
 
@@ -56,18 +51,10 @@ void ResolveSurface(Surface& surface) {
   const std::vector<win::POINT>& points = SurfaceStore::KeptPoints(surface);
   if (Fits(surface)) {
     coverage.Prepare(surface);
-    if (gathered.size() < std::size_t(surface.height)) gathered.assign(std::size_t(surface.height), {});
-    GatherWriter writer{gathered, coverage, std::size_t(surface.width)};
     for (auto call = kept.rbegin(); call != kept.rend(); ++call) {
-      coverage.SetColor(call->color);
-      int top = INT_MAX, bottom = 0;
-      if (call + 1 != kept.rend() && OutlineOfTheFillBefore(*call, call[1])) {
-        Gather(surface, call[1], points, writer, top, bottom);
-        Gather(surface, *call++, points, writer, top, bottom);
-      } else {
-        Gather(surface, *call, points, writer, top, bottom);
-      }
-      coverage.CoverGathered(gathered, top, bottom);
+      const bool withOutline = call + 1 != kept.rend() && OutlineOfTheFillBefore(*call, call[1]);
+      if (withOutline) ++call;
+      Resolve(surface, *call, withOutline, points);
     }
     coverage.Finish(SurfaceStore::Marks(surface));
   }
