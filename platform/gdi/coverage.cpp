@@ -21,7 +21,7 @@ WordMasks MasksOf(int left, int right) {
 
 void Coverage::Prepare(Surface& surface) {
   const auto height = std::size_t(surface.height);
-  words_ = (std::size_t(surface.width) + 63) / 64;
+  words_ = (std::size_t(surface.width) + 63) / 64 + 1;
   if (rows_.size() < height) rows_.assign(height, Row{});
   if (bits_.size() < words_ * height) bits_.assign(words_ * height, 0);
   pixels_ = SurfaceStore::Pixels(surface).data();
@@ -51,10 +51,12 @@ void Coverage::Merge(Row& row, int y, Touching touching, int left, int right) {
 void Coverage::Insert(Row& row, int y, int at, int left, int right) {
   if (row.left[kRuns - 1] != kFree) {
     MoveToBits(row, y);
-    return CoverBits(row, y, left, right);
+    return CoverBits(y, left, right);
   }
   if (row.left[0] == kFree) top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
-  for (int i = kRuns - 1; i > at; --i) row.left[i] = row.left[i - 1], row.right[i] = row.right[i - 1];
+  if (row.left[at] != kFree) {  // mostly the new run comes last
+    for (int i = kRuns - 1; i > at; --i) row.left[i] = row.left[i - 1], row.right[i] = row.right[i - 1];
+  }
   row.left[at] = left, row.right[at] = right;
   Write(y, left, right);
 }
@@ -71,36 +73,41 @@ void Coverage::MoveToBits(Row& row, int y) {
     std::fill(bits + m.firstWord + 1, bits + m.lastWord, kAll);
     bits[m.lastWord] |= m.tail;
   }
-  const int left = row.left[0], right = row.right[kRuns - 1];
   row = Row{};
   row.left[0] = kInBits;
-  row.left[1] = left, row.right[1] = right;
+}
+
+// Adding the lowest bit of the open columns to them clears their lowest run
+// and sets the bit past it.
+void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen) {
+  for (int word = w; word <= w + 1; ++word, open = nextOpen) {
+    while (open != 0) {
+      const std::uint64_t past = open + (open & -open);
+      Write(y, (word << 6) + __builtin_ctzll(open), (word << 6) + (past == 0 ? 64 : __builtin_ctzll(past)));
+      open &= past;
+    }
+  }
 }
 
 // Word by word: the open columns of each are written, neighbours across
 // words in one piece.
-void Coverage::CoverBits(Row& row, int y, int left, int right) {
-  row.left[1] = std::min(row.left[1], left), row.right[1] = std::max(row.right[1], right);
+void Coverage::CoverBits(int y, int left, int right) {
   std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
   const WordMasks m = MasksOf(left, right);
-  int openFrom = -1, openTo = -1;  // open columns not written yet
+  int openFrom = 0, openTo = 0;  // open columns not written yet
   for (int w = m.firstWord; w <= m.lastWord; ++w) {
-    std::uint64_t inSpan = kAll;
-    if (w == m.firstWord) inSpan &= m.head;
-    if (w == m.lastWord) inSpan &= m.tail;
+    const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
     std::uint64_t open = inSpan & ~bits[w];
     bits[w] |= inSpan;
-    while (open != 0) {  // each run of open columns in the word
-      const int start = __builtin_ctzll(open);
-      const std::uint64_t rest = open >> start;
-      const int length = rest == (kAll >> start) ? 64 - start : __builtin_ctzll(~rest);
-      const int from = (w << 6) + start, to = from + length;
+    while (open != 0) {
+      const std::uint64_t past = open + (open & -open);
+      const int from = (w << 6) + __builtin_ctzll(open), to = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
       if (from != openTo) {
         if (openFrom < openTo) Write(y, openFrom, openTo);
         openFrom = from;
       }
       openTo = to;
-      open = start + length >= 64 ? 0 : open & (kAll << (start + length));
+      open &= past;
     }
   }
   if (openFrom < openTo) Write(y, openFrom, openTo);
@@ -111,9 +118,13 @@ void Coverage::Finish(SurfaceMarks& marks) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] == kFree) continue;
     if (row.left[0] == kInBits) {
-      Mark(marks, y, row.left[1], row.right[1]);
+      // The first and the last column covered, cleared on the way.
       std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
-      std::fill(bits + (row.left[1] >> 6), bits + ((row.right[1] - 1) >> 6) + 1, 0);
+      int first = 0, last = int(words_) - 2;
+      while (bits[first] == 0) ++first;
+      while (bits[last] == 0) --last;
+      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]), (last << 6) + 64 - __builtin_clzll(bits[last]));
+      std::fill(bits + first, bits + last + 1, 0);
     } else {
       const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;
       Mark(marks, y, row.left[0], row.right[last]);

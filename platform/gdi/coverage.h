@@ -15,10 +15,9 @@ namespace gdi {
 // Counts every pixel stored (PixelsWritten).
 extern std::uint64_t pixelsWritten;
 
-// A row's covered columns as up to eight sorted runs: the later polygons of
+// A row's covered columns as up to seven sorted runs: the later polygons of
 // a timer message overlap, so together they cover a handful of intervals of
-// a row, and a span is looked at against all runs at once, however long it
-// is. A row that needs more runs (a self-intersecting polygon's) keeps a bit
+// a row, and a span is looked at run by run, however long it is. A row that needs more runs (a self-intersecting polygon's) keeps a bit
 // a pixel instead. What is covered is what was written: the runs are also
 // the marks. Reused from resolve to resolve; all clear between them.
 class Coverage {
@@ -28,7 +27,10 @@ class Coverage {
   // Writes the columns of [left, right) that nothing covers yet, and covers them.
   [[gnu::always_inline]] void Cover(int y, int left, int right) {
     Row& row = rows_[std::size_t(y)];
-    if (row.left[0] == kInBits) return CoverBits(row, y, left, right);
+    if (row.left[0] == kInBits) {
+      if ((right - 1 - (left & ~63)) < 128) return CoverInWords(y, left, right);
+      return CoverBits(y, left, right);
+    }
     const Touching touching = Find(row, left, right);
     const int first = touching.first;
     if (touching.end != first + 1) return Merge(row, y, touching, left, right);
@@ -40,34 +42,27 @@ class Coverage {
   void Finish(SurfaceMarks& marks);
 
  private:
-  static constexpr int kRuns = 8;
+  static constexpr int kRuns = 7;  // and a free one after them, which ends every scan
   static constexpr std::int32_t kFree = INT32_MAX;    // a free run begins and ends past every column
-  static constexpr std::int32_t kInBits = INT32_MIN;  // left[0] of a row in bits; run 1 its extent
+  static constexpr std::int32_t kInBits = INT32_MIN;  // left[0] of a row in bits
   // Run i is [left[i], right[i]); the free runs come last.
   struct alignas(64) Row {
-    std::int32_t left[kRuns] = {kFree, kFree, kFree, kFree, kFree, kFree, kFree, kFree};
-    std::int32_t right[kRuns] = {kFree, kFree, kFree, kFree, kFree, kFree, kFree, kFree};
+    std::int32_t left[kRuns + 1] = {kFree, kFree, kFree, kFree, kFree, kFree, kFree, kFree};
+    std::int32_t right[kRuns + 1] = {kFree, kFree, kFree, kFree, kFree, kFree, kFree, kFree};
   };
 
-  using Lanes = std::int32_t __attribute__((vector_size(16)));
-  static Lanes Load(const std::int32_t* at) {
-    Lanes lanes;
-    std::memcpy(&lanes, at, sizeof lanes);
-    return lanes;
-  }
-  // The runs sorted, those that end before the span form a prefix, and so do
-  // those that begin at or before its end: [first, end) touch it. Both are
-  // counted for all eight runs at once, without a branch a run.
+  // The runs sorted, those that end before the span come first, then those
+  // that touch it: [first, end). A free run stops both scans; a row holds
+  // few runs, and a span mostly touches the same one as on the row above.
   struct Touching {
     int first, end;
   };
   [[gnu::always_inline]] static Touching Find(const Row& row, int left, int right) {
-    const Lanes l = {left, left, left, left}, r = {right, right, right, right};
-    Lanes sum = ((Load(row.right) < l) & 1) + ((Load(row.right + 4) < l) & 1) +
-                ((Load(row.left) <= r) & 0x10000) + ((Load(row.left + 4) <= r) & 0x10000);
-    sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1);
-    sum += __builtin_shufflevector(sum, sum, 1, 0, 3, 2);
-    return {sum[0] & 0xFFFF, sum[0] >> 16};
+    int first = 0;
+    while (row.right[first] < left) ++first;
+    int end = first;
+    while (row.left[end] <= right) ++end;
+    return {first, end};
   }
   [[gnu::noinline]] void Write(int y, int left, int right) {
     const auto count = std::size_t(right - left);
@@ -78,10 +73,24 @@ class Coverage {
   [[gnu::noinline]] void Merge(Row& row, int y, Touching touching, int left, int right);
   void Insert(Row& row, int y, int at, int left, int right);
   void MoveToBits(Row& row, int y);
-  [[gnu::noinline]] void CoverBits(Row& row, int y, int left, int right);
+  // A row in bits: a span within two 64-pixel words, as most are there,
+  // without a branch for one word or two (a row has a spare word at its end).
+  [[gnu::always_inline]] void CoverInWords(int y, int left, int right) {
+    const int w = left >> 6;
+    const bool one = w == (right - 1) >> 6;
+    std::uint64_t* word = bits_.data() + std::size_t(y) * words_ + std::size_t(w);
+    const std::uint64_t all = ~std::uint64_t{0}, tail = all >> (63 - ((right - 1) & 63));
+    const std::uint64_t first = (all << (left & 63)) & (one ? tail : all), second = one ? 0 : tail;
+    const std::uint64_t open = first & ~word[0], secondOpen = second & ~word[1];
+    word[0] |= first, word[1] |= second;
+    if ((open | secondOpen) != 0) WriteOpen(y, w, open, secondOpen);
+  }
+  [[gnu::noinline]] void CoverBits(int y, int left, int right);
+  // Writes the open columns of words w and w + 1, the runs of their bits.
+  [[gnu::noinline]] void WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen);
 
   std::vector<Row> rows_;
-  std::vector<std::uint64_t> bits_;  // words_ a row, used by the rows in bits
+  std::vector<std::uint64_t> bits_;  // words_ a row (one spare), used by the rows in bits
   std::size_t words_ = 0;
   std::uint8_t* pixels_ = nullptr;
   std::size_t width_ = 0;

@@ -9,8 +9,13 @@ namespace gdi {
 // Most runs are a few pixels (a line's, or what a polygon sticks out of the
 // later ones by): stored inline, without a call.
 inline void StoreRun(std::uint8_t* at, std::uint8_t color, std::size_t count) {
-  if (count >= 16) {
+  if (count > 64) {
     std::memset(at, color, count);
+  } else if (count >= 16) {  // two or four stores of 16, overlapping
+    std::uint8_t sixteen[16];
+    std::memset(sixteen, color, 16);
+    std::memcpy(at, sixteen, 16), std::memcpy(at + count - 16, sixteen, 16);
+    if (count > 32) std::memcpy(at + 16, sixteen, 16), std::memcpy(at + count - 32, sixteen, 16);
   } else if (count >= 4) {
     const std::uint64_t eight = 0x0101010101010101u * color;
     if (count >= 8) {
