@@ -101,7 +101,8 @@ void Coverage::CoverBits(int y, int left, int right) {
     bits[w] |= inSpan;
     while (open != 0) {
       const std::uint64_t past = open + (open & -open);
-      const int from = (w << 6) + __builtin_ctzll(open), to = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
+      const int from = (w << 6) + __builtin_ctzll(open),
+                to = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
       if (from != openTo) {
         if (openFrom < openTo) Write(y, openFrom, openTo);
         openFrom = from;
@@ -123,7 +124,8 @@ void Coverage::Finish(SurfaceMarks& marks) {
       int first = 0, last = int(words_) - 2;
       while (bits[first] == 0) ++first;
       while (bits[last] == 0) --last;
-      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]), (last << 6) + 64 - __builtin_clzll(bits[last]));
+      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
+           (last << 6) + 64 - __builtin_clzll(bits[last]));
       std::fill(bits + first, bits + last + 1, 0);
     } else {
       const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;

@@ -17,9 +17,9 @@ extern std::uint64_t pixelsWritten;
 
 // A row's covered columns as up to seven sorted runs: the later polygons of
 // a timer message overlap, so together they cover a handful of intervals of
-// a row, and a span is looked at run by run, however long it is. A row that needs more runs (a self-intersecting polygon's) keeps a bit
-// a pixel instead. What is covered is what was written: the runs are also
-// the marks. Reused from resolve to resolve; all clear between them.
+// a row, and a span is looked at run by run, however long it is. A row that needs more runs (a
+// self-intersecting polygon's) keeps a bit a pixel instead. What is covered is what was written: the runs are
+// also the marks. Reused from resolve to resolve; all clear between them.
 class Coverage {
  public:
   void Prepare(Surface& surface);
@@ -42,7 +42,7 @@ class Coverage {
   void Finish(SurfaceMarks& marks);
 
  private:
-  static constexpr int kRuns = 7;  // and a free one after them, which ends every scan
+  static constexpr int kRuns = 7;                     // and a free one after them, which ends every scan
   static constexpr std::int32_t kFree = INT32_MAX;    // a free run begins and ends past every column
   static constexpr std::int32_t kInBits = INT32_MIN;  // left[0] of a row in bits
   // Run i is [left[i], right[i]); the free runs come last.

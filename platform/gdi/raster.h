@@ -26,8 +26,8 @@ void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t co
 // Both at once, in one colour: the outline's pixels on a row mostly touch
 // the fill's, and the two cost one pass.
 template <class Writer>
-void FillAndOutlinePolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
-                           Writer& writer);
+void FillAndOutlinePolygon(const win::RECT& area, const win::POINT* points, std::size_t count,
+                           win::POINT origin, Writer& writer);
 
 // A one-pixel line that covers its start pixel and not its end pixel.
 template <class Writer>

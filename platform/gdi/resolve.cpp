@@ -32,7 +32,8 @@ bool OutlineOfTheFillBefore(const KeptCall& outline, const KeptCall& fill) {
 }
 
 // Draws the call, or the fill with its outline, under what is covered.
-void Resolve(Surface& surface, const KeptCall& call, bool withOutline, const std::vector<win::POINT>& points) {
+void Resolve(Surface& surface, const KeptCall& call, bool withOutline,
+             const std::vector<win::POINT>& points) {
   KeptCall cut = call;
   cut.area = Cut(call.area, surface);
   if (cut.area.left >= cut.area.right || cut.area.top >= cut.area.bottom) return;

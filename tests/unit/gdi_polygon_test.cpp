@@ -208,7 +208,7 @@ TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
       UseSurface(width, height);
       HDC child = gdi::CreateSurfaceDC(&surface, origin, clip);
       SelectObject(child, fill ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-      SelectObject(child, !outline ? GetStockObject(NULL_PEN)
+      SelectObject(child, !outline                  ? GetStockObject(NULL_PEN)
                           : mode == kBothInOneColor ? static_cast<HGDIOBJ>(fillColoredPen)
                                                     : static_cast<HGDIOBJ>(pen));
       Polygon(child, points.data(), count);
