@@ -23,6 +23,12 @@ template <class Writer>
 void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
                  Writer& writer);
 
+// Both at once, in one colour: the outline's pixels on a row mostly touch
+// the fill's, and the two cost one pass.
+template <class Writer>
+void FillAndOutlinePolygon(const win::RECT& area, const win::POINT* points, std::size_t count,
+                           win::POINT origin, Writer& writer);
+
 // A one-pixel line that covers its start pixel and not its end pixel.
 template <class Writer>
 void DrawLine(const win::RECT& area, win::POINT from, win::POINT to, win::POINT origin, Writer& writer);

@@ -43,7 +43,8 @@ bool ReferenceInside(const std::vector<Edge>& edges, std::int64_t px, std::int64
 
 // The plain definition of a line, column by column (row by row when steep):
 // step k of n along the major axis, minor offset round(k * minor / major).
-void ReferenceLine(const Edge& e, const RECT& area, std::vector<std::uint8_t>& pixels, int width) {
+void ReferenceLine(const Edge& e, const RECT& area, std::vector<std::uint8_t>& pixels, int width,
+                   std::uint8_t color) {
   const std::int64_t dx = e.x1 - e.x0, dy = e.y1 - e.y0;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy),
@@ -57,7 +58,7 @@ void ReferenceLine(const Edge& e, const RECT& area, std::vector<std::uint8_t>& p
     const Wide m = (Wide(2 * k) * minor + major) / (2 * Wide(major));
     const std::int64_t b = minorStart + minorSign * std::int64_t(m);
     const std::int64_t x = xMajor ? a : b, y = xMajor ? b : a;
-    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) pixels[y * width + x] = kPen;
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) pixels[y * width + x] = color;
   }
 }
 
@@ -180,18 +181,21 @@ TEST_F(GdiPolygon, CoordinatesAtTheEndsOfTheRangeDoNotOverflow) {
 }
 
 // The fast rasteriser against the plain definitions above, on random polygons
-// in a child DC whose area is cut by the surface.
+// in a child DC whose area is cut by the surface: filled, outlined, and both
+// in one colour, as the scene draws them (then the two are drawn together).
 TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
   std::mt19937 random(20240601);
   const POINT origin = {3, 2};
   const RECT clip = {2, 1, 61, 45};
   const int width = 64, height = 48;
+  const HPEN fillColoredPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   auto coordinate = [&](bool far, int lo, int hi) {
     return far ? LONG(std::uniform_int_distribution<std::int64_t>(INT_MIN, INT_MAX)(random))
                : LONG(std::uniform_int_distribution<int>(lo, hi)(random));
   };
-  for (int round = 0; round < 600; ++round) {
-    const bool someFar = round >= 450;
+  enum Mode { kFillOnly, kOutlineOnly, kBothInOneColor };
+  for (int round = 0; round < 900; ++round) {
+    const bool someFar = round >= 700;
     const int count = std::uniform_int_distribution<int>(2, 12)(random);
     std::vector<POINT> points;
     for (int i = 0; i < count; ++i) {
@@ -199,11 +203,14 @@ TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
       points.push_back({coordinate(far, -12, 70), coordinate(far, -10, 52)});
     }
     const std::vector<Edge> edges = EdgesOf(points, origin);
-    for (bool fill : {true, false}) {
+    for (Mode mode : {kFillOnly, kOutlineOnly, kBothInOneColor}) {
+      const bool fill = mode != kOutlineOnly, outline = mode != kFillOnly;
       UseSurface(width, height);
       HDC child = gdi::CreateSurfaceDC(&surface, origin, clip);
       SelectObject(child, fill ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-      SelectObject(child, fill ? GetStockObject(NULL_PEN) : static_cast<HGDIOBJ>(pen));
+      SelectObject(child, !outline                  ? GetStockObject(NULL_PEN)
+                          : mode == kBothInOneColor ? static_cast<HGDIOBJ>(fillColoredPen)
+                                                    : static_cast<HGDIOBJ>(pen));
       Polygon(child, points.data(), count);
       gdi::DeleteSurfaceDC(child);
 
@@ -215,10 +222,11 @@ TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
           if (fill && ReferenceInside(edges, x, y)) expected[y * width + x] = kFill;
         }
       }
-      if (!fill) {
-        for (const Edge& e : edges) ReferenceLine(e, area, expected, width);
+      if (outline) {
+        for (const Edge& e : edges) ReferenceLine(e, area, expected, width, fill ? kFill : kPen);
       }
-      ASSERT_EQ(AllPixels(), expected) << "round " << round << (fill ? " fill" : " outline");
+      ASSERT_EQ(AllPixels(), expected) << "round " << round << ", mode " << mode;
     }
   }
+  DeleteObject(fillColoredPen);
 }

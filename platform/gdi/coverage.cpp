@@ -1,0 +1,139 @@
+#include "platform/gdi/coverage.h"
+
+#include <algorithm>
+
+namespace gdi {
+
+namespace {
+
+constexpr std::uint64_t kAll = ~std::uint64_t{0};
+
+// The bits of columns [left, right) in their first and last word.
+struct WordMasks {
+  int firstWord, lastWord;
+  std::uint64_t head, tail;
+};
+WordMasks MasksOf(int left, int right) {
+  return {left >> 6, (right - 1) >> 6, kAll << (left & 63), kAll >> (63 - ((right - 1) & 63))};
+}
+
+}  // namespace
+
+void Coverage::Prepare(Surface& surface) {
+  const auto height = std::size_t(surface.height);
+  words_ = (std::size_t(surface.width) + 63) / 64 + 1;
+  if (rows_.size() < height) rows_.assign(height, Row{});
+  if (bits_.size() < words_ * height) bits_.assign(words_ * height, 0);
+  pixels_ = SurfaceStore::Pixels(surface).data();
+  width_ = std::size_t(surface.width);
+  written_ = 0;
+  top_ = INT_MAX;
+  bottom_ = 0;
+}
+
+void Coverage::Merge(Row& row, int y, Touching touching, int left, int right) {
+  const int first = touching.first, end = touching.end;
+  if (first == end) return Insert(row, y, first, left, right);
+  if (left < row.left[first]) Write(y, left, row.left[first]);
+  for (int i = first + 1; i < end; ++i) Write(y, row.right[i - 1], row.left[i]);
+  if (right > row.right[end - 1]) Write(y, row.right[end - 1], right);
+  // The runs it touches become one.
+  row.left[first] = std::min(left, row.left[first]);
+  row.right[first] = std::max(right, row.right[end - 1]);
+  const int gone = end - first - 1;
+  for (int i = first + 1; i < kRuns; ++i) {
+    row.left[i] = i + gone < kRuns ? row.left[i + gone] : kFree;
+    row.right[i] = i + gone < kRuns ? row.right[i + gone] : kFree;
+  }
+}
+
+// A span that touches no run: written whole, a run of its own.
+void Coverage::Insert(Row& row, int y, int at, int left, int right) {
+  if (row.left[kRuns - 1] != kFree) {
+    MoveToBits(row, y);
+    return CoverBits(y, left, right);
+  }
+  if (row.left[0] == kFree) top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
+  if (row.left[at] != kFree) {  // mostly the new run comes last
+    for (int i = kRuns - 1; i > at; --i) row.left[i] = row.left[i - 1], row.right[i] = row.right[i - 1];
+  }
+  row.left[at] = left, row.right[at] = right;
+  Write(y, left, right);
+}
+
+void Coverage::MoveToBits(Row& row, int y) {
+  std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+  for (int i = 0; i < kRuns; ++i) {
+    const WordMasks m = MasksOf(row.left[i], row.right[i]);
+    if (m.firstWord == m.lastWord) {
+      bits[m.firstWord] |= m.head & m.tail;
+      continue;
+    }
+    bits[m.firstWord] |= m.head;
+    std::fill(bits + m.firstWord + 1, bits + m.lastWord, kAll);
+    bits[m.lastWord] |= m.tail;
+  }
+  row = Row{};
+  row.left[0] = kInBits;
+}
+
+// Adding the lowest bit of the open columns to them clears their lowest run
+// and sets the bit past it.
+void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen) {
+  for (int word = w; word <= w + 1; ++word, open = nextOpen) {
+    while (open != 0) {
+      const std::uint64_t past = open + (open & -open);
+      Write(y, (word << 6) + __builtin_ctzll(open), (word << 6) + (past == 0 ? 64 : __builtin_ctzll(past)));
+      open &= past;
+    }
+  }
+}
+
+// Word by word: the open columns of each are written, neighbours across
+// words in one piece.
+void Coverage::CoverBits(int y, int left, int right) {
+  std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+  const WordMasks m = MasksOf(left, right);
+  int openFrom = 0, openTo = 0;  // open columns not written yet
+  for (int w = m.firstWord; w <= m.lastWord; ++w) {
+    const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
+    std::uint64_t open = inSpan & ~bits[w];
+    bits[w] |= inSpan;
+    while (open != 0) {
+      const std::uint64_t past = open + (open & -open);
+      const int from = (w << 6) + __builtin_ctzll(open),
+                to = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
+      if (from != openTo) {
+        if (openFrom < openTo) Write(y, openFrom, openTo);
+        openFrom = from;
+      }
+      openTo = to;
+      open &= past;
+    }
+  }
+  if (openFrom < openTo) Write(y, openFrom, openTo);
+}
+
+void Coverage::Finish(SurfaceMarks& marks) {
+  for (int y = top_; y < bottom_; ++y) {
+    Row& row = rows_[std::size_t(y)];
+    if (row.left[0] == kFree) continue;
+    if (row.left[0] == kInBits) {
+      // The first and the last column covered, cleared on the way.
+      std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+      int first = 0, last = int(words_) - 2;
+      while (bits[first] == 0) ++first;
+      while (bits[last] == 0) --last;
+      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
+           (last << 6) + 64 - __builtin_clzll(bits[last]));
+      std::fill(bits + first, bits + last + 1, 0);
+    } else {
+      const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;
+      Mark(marks, y, row.left[0], row.right[last]);
+    }
+    row = Row{};
+  }
+  pixelsWritten += written_;
+}
+
+}  // namespace gdi

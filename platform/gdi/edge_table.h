@@ -1,0 +1,107 @@
+// A polygon's edges for scan conversion with an edge table, walked down the
+// rows together: rasterizer.cpp fills between them, fill_and_outline.cpp
+// draws the outline's lines along them at the same time.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace gdi {
+
+struct Vertex {
+  std::int64_t x, y;
+};
+
+inline Vertex At(const win::POINT* points, std::size_t i, win::POINT origin) {
+  return {std::int64_t(points[i].x) + origin.x, std::int64_t(points[i].y) + origin.y};
+}
+
+// The outline's line along an edge, read off the edge's own steps (the two
+// share the denominator 2 * dy): on each of the edge's rows the line's
+// pixels begin or end at w = x + (r <= below) - (r > above) (AttachLine).
+// A line nearer the vertical has the pixel w there; one nearer the
+// horizontal the columns between the row before's w and this row's. Its
+// end pixel may be taken too: in a closed outline the next line that has a
+// length starts there.
+struct EdgeLine {
+  std::int64_t below = 0, above = 0;
+  std::int64_t previous = 0;       // w on the row before
+  std::int64_t low = 0, high = 0;  // the line's columns within the area: [low, high)
+  bool steep = false;
+};
+
+// One non-horizontal edge, walking down its rows. For the row k rows below
+// its top vertex the first pixel at or right of the crossing is
+//   x = x0 + ceil(((2k + 1) * dx - dy) / d),  d = 2 * dy,
+// kept as x and the remainder r = (x - x0) * d - ((2k + 1) * dx - dy) in [0, d).
+struct Edge {
+  std::int64_t x;
+  std::int64_t r;
+  std::int64_t d;
+  std::int64_t stepX;  // 2 * dx = stepX * d + stepR, 0 <= stepR < d
+  std::int64_t stepR;
+  win::LONG firstRow;
+  win::LONG endRow;
+  EdgeLine line;  // when the fill is drawn with its outline
+
+  // Without a branch: for a slope that is no fraction of a simple kind the
+  // carry comes at random, and mispredicting it costs more than the rest.
+  void Step() {
+    r -= stepR;
+    const std::int64_t borrow = -std::int64_t(r < 0);  // 0 or -1
+    r += d & borrow;
+    x += stepX - borrow;
+  }
+  // The line's pixels on the row, [first, end) (may be empty); once a row.
+  void LineRun(std::int64_t& first, std::int64_t& end) {
+    const std::int64_t w = x + (r <= line.below) - (r > line.above);
+    const std::int64_t other = line.steep ? w + 1 : line.previous;
+    line.previous = w;
+    first = std::max(std::min(w, other), line.low);
+    end = std::min(std::max(w, other), line.high);
+  }
+};
+
+// The area's columns, as values the compiler keeps in registers (a store
+// into the pixels could change the area for all it knows).
+struct Columns {
+  std::int64_t left, right;
+};
+
+// The polygon's edges that cross a pixel centre row inside the area, by
+// their first row, with their lines when the outline goes with the fill.
+// Reused from call to call, with room for every point's edge, so scanning
+// allocates only when a polygon has more points than any before.
+std::vector<Edge>& BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin,
+                              const win::RECT& area, bool outline);
+std::vector<Edge>& ActiveEdges();
+
+// Active edges stay nearly sorted from row to row: insertion sort is linear then.
+void SortByX(std::span<Edge> e);
+
+// Hands each run of rows [y, until) that the same edges cross to
+// rows(edges, y, until), which leaves them stepped to until.
+template <class Rows>
+void ScanEdges(const win::RECT& area, std::vector<Edge>& edges, Rows rows) {
+  std::vector<Edge>& active = ActiveEdges();
+  active.clear();
+  std::size_t next = 0;
+  win::LONG y = edges.empty() ? area.bottom : edges.front().firstRow;
+  while (y < area.bottom && (next < edges.size() || !active.empty())) {
+    if (active.empty() && edges[next].firstRow > y) y = edges[next].firstRow;
+    while (next < edges.size() && edges[next].firstRow == y) active.push_back(edges[next++]);
+    std::erase_if(active, [y](const Edge& e) { return e.endRow <= y; });
+    if (active.empty()) continue;
+    // The active edges stay the same until one ends or another begins.
+    win::LONG until = next < edges.size() ? edges[next].firstRow : area.bottom;
+    for (const Edge& e : active) until = std::min(until, e.endRow);
+    rows(std::span<Edge>(active), y, until);
+    y = until;
+  }
+}
+
+}  // namespace gdi
