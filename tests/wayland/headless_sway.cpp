@@ -13,8 +13,8 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/support/temp_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xvfb.h"
 
 extern char** environ;
