@@ -124,12 +124,12 @@ void Coverage::Finish(SurfaceMarks& marks) {
       int first = 0, last = int(words_) - 2;
       while (bits[first] == 0) ++first;
       while (bits[last] == 0) --last;
-      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
+      MarkRow(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
            (last << 6) + 64 - __builtin_clzll(bits[last]));
       std::fill(bits + first, bits + last + 1, 0);
     } else {
       const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;
-      Mark(marks, y, row.left[0], row.right[last]);
+      MarkRow(marks, y, row.left[0], row.right[last]);
     }
     row = Row{};
   }

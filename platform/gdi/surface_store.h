@@ -14,19 +14,4 @@ struct SurfaceStore {
   static void SetKeepsDrawing(Surface& s, bool keep) { s.keepsDrawing_ = keep; }
 };
 
-// Widens the mark of row y by [left, right).
-inline void Mark(SurfaceMarks& marks, int y, std::int32_t left, std::int32_t right) {
-  RowMark& row = marks.rows[std::size_t(y)];
-  if (row.left >= row.right) {
-    row = {left, right};
-  } else {
-    row = {std::min(row.left, left), std::max(row.right, right)};
-  }
-  if (marks.top >= marks.bottom) {
-    marks.top = y, marks.bottom = y + 1;
-  } else {
-    marks.top = std::min(marks.top, y), marks.bottom = std::max(marks.bottom, y + 1);
-  }
-}
-
 }  // namespace gdi
