@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/surface_store.h"
+
 namespace gdi {
 
 namespace {
@@ -114,7 +116,8 @@ void Coverage::CoverBits(int y, int left, int right) {
   if (openFrom < openTo) Write(y, openFrom, openTo);
 }
 
-void Coverage::Finish(SurfaceMarks& marks) {
+void Coverage::Finish(Surface& surface) {
+  SurfaceMarks& marks = SurfaceStore::Marks(surface);
   for (int y = top_; y < bottom_; ++y) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] == kFree) continue;
@@ -133,7 +136,7 @@ void Coverage::Finish(SurfaceMarks& marks) {
     }
     row = Row{};
   }
-  pixelsWritten += written_;
+  SurfaceStore::Written(surface) += written_;
 }
 
 }  // namespace gdi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct KeptCall {
   win::POINT origin{};  // a polygon's points are shifted by it
   std::uint32_t firstPoint = 0;
   std::uint32_t pointCount = 0;
+};
+
+// What drawing into a surface and resolving it reuse (surface_work.h).
+struct SurfaceWork;
+struct SurfaceWorkDeleter {
+  void operator()(SurfaceWork* work) const;
 };
 
 // One byte per pixel, each a system palette index.
@@ -42,6 +49,8 @@ struct Surface {
   std::vector<win::POINT> keptPoints_;
   SurfaceMarks marks_;
   bool keepsDrawing_ = true;
+  std::unique_ptr<SurfaceWork, SurfaceWorkDeleter> work_;  // made at the first drawing that needs it
+  std::uint64_t written_ = 0;                              // PixelsWritten
 };
 
 // A surface of that size (each side at least 0), all black, nothing kept,
@@ -65,9 +74,9 @@ void ClearMarks(Surface& surface);
 // Off: every call draws at once, as the reference the tests compare with.
 void KeepDrawing(Surface& surface, bool keep);
 
-// Pixels stored by the drawing calls and the resolve since the process
-// started, so tests can show that each is written once.
-std::uint64_t PixelsWritten();
+// Pixels stored into the surface by the drawing calls and the resolve since
+// it was made, so tests can show that each is written once.
+std::uint64_t PixelsWritten(const Surface& surface);
 
 struct Rgb {
   std::uint8_t r, g, b;

@@ -3,10 +3,9 @@
 #include <climits>
 
 #include "platform/gdi/raster.h"
+#include "platform/gdi/surface_store.h"
 
 namespace gdi {
-
-std::uint64_t pixelsWritten = 0;
 
 namespace {
 
@@ -54,8 +53,9 @@ win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t cou
 }
 
 void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points, std::size_t count) {
-  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color};
-  DrawCall(call, points, count, writer);
+  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color,
+                      SurfaceStore::Written(surface)};
+  DrawCall(SurfaceStore::Work(surface).scan, call, points, count, writer);
   const win::RECT bounds = Bounds(call, points, count);
   if (bounds.left >= bounds.right) return;
   for (int y = bounds.top; y < bounds.bottom; ++y)
@@ -111,6 +111,8 @@ void KeepDrawing(Surface& surface, bool keep) {
   SurfaceStore::SetKeepsDrawing(surface, keep);
 }
 
-std::uint64_t PixelsWritten() { return pixelsWritten; }
+std::uint64_t PixelsWritten(const Surface& surface) { return SurfaceStore::Written(surface); }
+
+void SurfaceWorkDeleter::operator()(SurfaceWork* work) const { delete work; }
 
 }  // namespace gdi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/device.h"
+#include "platform/gdi/surface_work.h"
 
 namespace gdi {
 
@@ -12,6 +13,12 @@ struct SurfaceStore {
   static SurfaceMarks& Marks(Surface& s) { return s.marks_; }
   static bool KeepsDrawing(const Surface& s) { return s.keepsDrawing_; }
   static void SetKeepsDrawing(Surface& s, bool keep) { s.keepsDrawing_ = keep; }
+  static SurfaceWork& Work(Surface& s) {
+    if (!s.work_) s.work_.reset(new SurfaceWork);
+    return *s.work_;
+  }
+  static std::uint64_t& Written(Surface& s) { return s.written_; }
+  static std::uint64_t Written(const Surface& s) { return s.written_; }
 };
 
 }  // namespace gdi
