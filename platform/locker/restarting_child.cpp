@@ -56,26 +56,24 @@ std::string ChildEnd::Describe() const {
   return "exited with code " + std::to_string(exitCode);
 }
 
-RestartingChild::RestartingChild(std::vector<std::string> command, std::vector<int> passFds,
-                                 RestartPolicy policy)
-    : command_(std::move(command)), passFds_(std::move(passFds)), policy_(policy) {
-  if (passFds_.size() > kMostPassedFds) passFds_.resize(kMostPassedFds);
-}
-
 RestartingChild::~RestartingChild() {
   if (running()) Stop(milliseconds(0));
 }
 
-bool RestartingChild::Start() {
-  if (running() || command_.empty()) return running();
+bool RestartingChild::Start(const std::vector<std::string>& command, const std::vector<int>& passFds) {
+  if (running()) return true;
+  if (command.empty() || passFds.size() > kMostPassedFds) {
+    errno = EINVAL;
+    return false;
+  }
   std::vector<char*> argv;
-  for (std::string& argument : command_) argv.push_back(argument.data());
+  for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
   pid_t parent = getpid();
   pid_t pid = fork();
-  if (pid == 0) ExecChild(argv.data(), passFds_, report[1], parent);
+  if (pid == 0) ExecChild(argv.data(), passFds, report[1], parent);
   close(report[1]);
   int error = pid < 0 ? errno : ExecError(report[0]);
   close(report[0]);

@@ -30,17 +30,17 @@ constexpr std::size_t kMostPassedFds = 8;
 
 class RestartingChild {
  public:
-  // command[0] is the program's path (never looked up on PATH). passFds
-  // become the child's descriptors 3, 4, ... in that order (the first
-  // kMostPassedFds of them); no other descriptor of the parent stays open.
-  RestartingChild(std::vector<std::string> command, std::vector<int> passFds, RestartPolicy policy = {});
+  explicit RestartingChild(RestartPolicy policy = {}) : policy_(policy) {}
   ~RestartingChild();  // stops a child that still runs
   RestartingChild(const RestartingChild&) = delete;
   RestartingChild& operator=(const RestartingChild&) = delete;
 
-  // Starts it now; false, with errno, when it could not be. The child ends
-  // with its parent, however the parent ends.
-  bool Start();
+  // Starts it now; false, with errno, when it could not be. command[0] is
+  // the program's path (never looked up on PATH). passFds become the child's
+  // descriptors 3, 4, ... in that order (kMostPassedFds at most); no other
+  // descriptor of the parent stays open in it. The child ends with its
+  // parent, however the parent ends.
+  bool Start(const std::vector<std::string>& command, const std::vector<int>& passFds = {});
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   // Readable once the running child has ended; -1 while none runs.
@@ -63,8 +63,6 @@ class RestartingChild {
   std::chrono::milliseconds Pause() const;
   void Forget();
 
-  std::vector<std::string> command_;
-  std::vector<int> passFds_;
   RestartPolicy policy_;
   pid_t pid_ = -1;
   int endFd_ = -1;

@@ -34,9 +34,7 @@ ChildEnd WaitForEnd(RestartingChild& child) {
   return end.value_or(ChildEnd{});
 }
 
-RestartingChild Shell(const char* script, RestartPolicy policy = {}, std::vector<int> fds = {}) {
-  return RestartingChild({"/bin/sh", "-c", script}, std::move(fds), policy);
-}
+std::vector<std::string> Shell(const std::string& script) { return {"/bin/sh", "-c", script}; }
 
 TEST(RestartingChild, TellsHowTheChildEnded) {
   struct Case {
@@ -47,8 +45,8 @@ TEST(RestartingChild, TellsHowTheChildEnded) {
                         Case{"kill -SEGV $$", "was killed by signal 11"},
                         Case{"kill -KILL $$", "was killed by signal 9"}}) {
     SCOPED_TRACE(c.script);
-    RestartingChild child = Shell(c.script);
-    ASSERT_TRUE(child.Start());
+    RestartingChild child;
+    ASSERT_TRUE(child.Start(Shell(c.script)));
     EXPECT_TRUE(child.running());
     EXPECT_NE(WaitForEnd(child).Describe().find(c.told), std::string::npos);
     EXPECT_FALSE(child.running());
@@ -60,10 +58,10 @@ TEST(RestartingChild, TellsHowTheChildEnded) {
 // known to a wide margin.
 TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGivesUp) {
   RestartPolicy policy{seconds(100), seconds(300), 4, seconds(3600)};
-  RestartingChild child = Shell("exit 1", policy);
+  RestartingChild child(policy);
   EXPECT_EQ(child.UntilNextStart(), milliseconds(0)) << "the first start is due at once";
   for (auto longest : {seconds(100), seconds(200), seconds(300)}) {
-    ASSERT_TRUE(child.Start());
+    ASSERT_TRUE(child.Start(Shell("exit 1")));
     EXPECT_EQ(child.UntilNextStart(), std::nullopt) << "no start is due while it runs";
     WaitForEnd(child);
     std::optional<milliseconds> pause = child.UntilNextStart();
@@ -71,7 +69,7 @@ TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGi
     EXPECT_LE(*pause, longest);
     EXPECT_GT(*pause, longest - seconds(50));
   }
-  ASSERT_TRUE(child.Start());
+  ASSERT_TRUE(child.Start(Shell("exit 1")));
   WaitForEnd(child);
   EXPECT_TRUE(child.gaveUp());
   EXPECT_EQ(child.UntilNextStart(), std::nullopt);
@@ -79,9 +77,9 @@ TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGi
 
 TEST(RestartingChild, ALongRunEndsTheRowOfFailures) {
   RestartPolicy policy{seconds(100), seconds(300), 2, milliseconds(0)};
-  RestartingChild child = Shell("exit 1", policy);
+  RestartingChild child(policy);
   for (int run = 0; run < 3; ++run) {
-    ASSERT_TRUE(child.Start());
+    ASSERT_TRUE(child.Start(Shell("exit 1")));
     WaitForEnd(child);
     EXPECT_EQ(child.failuresInARow(), 1);
     EXPECT_FALSE(child.gaveUp());
@@ -91,8 +89,8 @@ TEST(RestartingChild, ALongRunEndsTheRowOfFailures) {
 TEST(RestartingChild, AStopIsNoFailureAndKillsAChildThatIgnoresIt) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  RestartingChild child = Shell("trap '' TERM; echo >&3; while :; do sleep 0.05; done", {}, {ready[1]});
-  ASSERT_TRUE(child.Start());
+  RestartingChild child;
+  ASSERT_TRUE(child.Start(Shell("trap '' TERM; echo >&3; while :; do sleep 0.05; done"), {ready[1]}));
   close(ready[1]);
   char byte = 0;
   ASSERT_EQ(read(ready[0], &byte, 1), 1) << "its trap is set";
@@ -106,9 +104,9 @@ TEST(RestartingChild, AStopIsNoFailureAndKillsAChildThatIgnoresIt) {
 }
 
 TEST(RestartingChild, AProgramThatCannotBeStartedSaysWhyAndCountsAsAFailure) {
-  RestartingChild child({"/nonexistent/saver"}, {});
+  RestartingChild child;
   errno = 0;
-  EXPECT_FALSE(child.Start());
+  EXPECT_FALSE(child.Start({"/nonexistent/saver"}));
   EXPECT_EQ(errno, ENOENT);
   EXPECT_FALSE(child.running());
   EXPECT_EQ(child.failuresInARow(), 1);
@@ -123,8 +121,8 @@ TEST(RestartingChild, TheChildGetsThePassedDescriptorsAndNoOther) {
   int stray = open("/dev/null", O_RDONLY);  // not close-on-exec
   std::string script = "echo one >&3; echo two >&4; test -e /proc/self/fd/" + std::to_string(stray) +
                        " && echo leaked >&3; exit 0";
-  RestartingChild child = Shell(script.c_str(), {}, {second[1], first[1]});
-  ASSERT_TRUE(child.Start());
+  RestartingChild child;
+  ASSERT_TRUE(child.Start(Shell(script), {second[1], first[1]}));
   WaitForEnd(child);
   close(first[1]);
   close(second[1]);
@@ -140,8 +138,8 @@ TEST(RestartingChild, TheChildEndsWithItsParent) {
   ASSERT_EQ(pipe(report), 0);
   pid_t parent = fork();
   if (parent == 0) {
-    RestartingChild child({"/bin/sleep", "1000"}, {});
-    pid_t pid = child.Start() ? child.pid() : -1;
+    RestartingChild child;
+    pid_t pid = child.Start({"/bin/sleep", "1000"}) ? child.pid() : -1;
     [[maybe_unused]] ssize_t told = write(report[1], &pid, sizeof pid);
     pause();
   }
