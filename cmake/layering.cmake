@@ -32,4 +32,5 @@ endforeach()
 if(QUELLIX_TESTS)
   add_test(NAME layer_includes
            COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/check_layer_includes.cmake)
+  set_tests_properties(layer_includes PROPERTIES LABELS unit)
 endif()
