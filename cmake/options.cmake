@@ -8,6 +8,10 @@ set(QUELLIX_FUZZ_TEST_SECONDS 20 CACHE STRING "How long make test runs each fuzz
 # Warnings fail the build only where we choose it (the Makefile's builds): a
 # packager's compiler or flags may warn about things ours do not.
 option(QUELLIX_WERROR "Treat warnings as errors" OFF)
+option(QUELLIX_HARDENING "Build the programs with Debian's hardening flags (cmake/hardening.cmake)" ON)
+# The package's Maintainer field: whoever builds a package to hand on names themselves.
+set(QUELLIX_MAINTAINER "The Quellix developers <developers@quellix.invalid>"
+    CACHE STRING "The Debian package's Maintainer, as \"Name <address>\"")
 
 # The Linux program's parts: the display back ends and the dialog view. A
 # build without one leaves out its code and what it needs.
