@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/kernel/windows_directory.h"
@@ -31,12 +31,13 @@ int Set(bool on) {
                  distrust.c_str());
     return kSwitchNotChanged;
   }
-  // On without a password, an empty entry would end the saver.
-  if (on && !PasswordIsSet()) {
-    std::fputs(
-        "quellix: no screen-saver password is set, so the switch stays as it was: set one with `quellix /a`, "
-        "then run `quellix --use-password on` again\n",
-        stderr);
+  // On without a password, nothing would end the saver.
+  std::string why;
+  if (on && !password::PasswordIsSet(&why)) {
+    std::fprintf(stderr,
+                 "quellix: the switch stays as it was: %s; set a password with `quellix /a`, then run "
+                 "`quellix --use-password on` again\n",
+                 why.c_str());
     return kSwitchNotChanged;
   }
   if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
