@@ -2,7 +2,7 @@
 // that grows with each failure in a row up to its longest, the end of
 // restarting after too many, the descriptors it is given, and no child left
 // behind when its parent dies.
-#include "platform/locker/restarting_child.h"
+#include "platform/locker/child/restarting_child.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

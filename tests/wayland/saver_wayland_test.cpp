@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/display_failure.h"
 #include "tests/support/saver_process.h"
@@ -284,9 +284,9 @@ class PasswordOnWayland : public SaverOnWayland {
 };
 
 TEST_F(PasswordOnWayland, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
-  components::SecretText password;
+  password::SecretText password;
   password.Assign("pw");
-  ASSERT_TRUE(components::StorePassword(password));
+  ASSERT_TRUE(password::StorePassword(password));
   EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
 
   auto saver = StartCovering();

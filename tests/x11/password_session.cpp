@@ -8,7 +8,7 @@
 #include <X11/keysym.h>
 #include <chrono>
 #include "platform/components/prompt_view.h"
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "platform/emu/x11/foreign_window.h"
 #include "platform/emu/x11/x_errors.h"
 #include "tests/x11/screen_image.h"
@@ -43,9 +43,9 @@ std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::stri
 }
 
 void PasswordSession::LockWith(const char* password) {
-  components::SecretText secret;
+  password::SecretText secret;
   secret.Assign(password);
-  ASSERT_TRUE(components::StorePassword(secret));
+  ASSERT_TRUE(password::StorePassword(secret));
   auto switched = Start({"--use-password", "on"});
   ASSERT_EQ(switched->WaitForExit(), 0) << switched->errors();
 }

@@ -9,7 +9,7 @@
 #include <X11/keysym.h>
 #include <functional>
 #include <string>
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "tests/x11/top_level_windows.h"
 // clang-format on
 
@@ -66,9 +66,9 @@ TEST_F(PasswordOnX11, TheChangeDialogSetsThePasswordAfterAMismatch) {
   Type("pw");
   Press(XK_Return);
   EXPECT_EQ(change->WaitForExit(), 0) << change->errors();
-  components::SecretText typed;
+  password::SecretText typed;
   typed.Assign("pw");
-  EXPECT_TRUE(components::PasswordMatches(typed));
+  EXPECT_TRUE(password::PasswordMatches(typed));
 }
 
 TEST_F(PasswordOnX11, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {

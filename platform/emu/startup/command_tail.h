@@ -12,6 +12,7 @@ namespace startup {
 // dialogs show on the desktop through GTK.
 bool ShowsASaverWindow(const std::string& tail);
 bool ShowsAPreview(const std::string& tail);  // p or l
+bool ShowsFullScreen(const std::string& tail);  // s
 
 // What the entry refuses whatever the display shows: an unknown mode letter
 // or option, a preview without a window id. Nullopt for a tail it takes.

@@ -12,6 +12,7 @@
 
 #include "host/entry.h"
 #include "platform/components/builtin_components.h"
+#include "platform/components/locker_verifier.h"
 #include "platform/components/password_switch.h"
 #include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/kernel/components.h"
@@ -19,7 +20,9 @@
 #include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/startup/command_tail.h"
 #include "platform/emu/startup/host_conventions.h"
+#include "platform/emu/startup/locker_handover.h"
 #include "platform/emu/startup/saver_display.h"
+#include "platform/locker/link/saver_link.h"
 
 namespace {
 
@@ -30,13 +33,23 @@ int Refuse(const std::string& problem) {
   return -1;
 }
 
-int RunEntry(const StartRequest& request, const startup::DisplayOptions& options) {
+// Under the locker, the saver draws inside the locker's cover, its input and
+// its verifier's answers come from the locker.
+void RunUnderLocker(const startup::SaverDisplay& display, unsigned long cover) {
+  display.x11->RunUnderLocker(cover, locker::kSaverInputFd);
+  components::UseLockerVerifier(locker::kSaverVerifyFd);
+}
+
+int RunEntry(const StartRequest& request, const startup::DisplayOptions& options,
+             std::optional<unsigned long> lockerCover) {
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
   bool saverMode = startup::ShowsASaverWindow(tail);
   const startup::SaverDisplay* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
+  if (lockerCover && !display->x11) return Refuse("--under-locker runs the saver on X11 only");
   components::RegisterBuiltinComponents();
+  if (lockerCover) RunUnderLocker(*display, *lockerCover);
   emu::gtk::UseGtkDialogs();
   int result = HostEntry(emu::ProgramModule(), tail.c_str());
   if (!saverMode) return result;
@@ -54,6 +67,9 @@ int Run(int argc, char** argv) {
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
+  std::string problem;
+  std::optional<unsigned long> lockerCover = startup::TakeLockerCover(arguments, &problem);
+  if (!problem.empty()) return Refuse(problem);
   auto root = [options] {
     const startup::SaverDisplay* display = startup::OpenSaverDisplay(options);
     return display && display->x11 ? display->x11->root() : 0ul;
@@ -73,7 +89,9 @@ int Run(int argc, char** argv) {
   }
   bool fromAHost = !request.origin.empty();
   if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
-  return RunEntry(request, options);
+  if (!lockerCover && startup::ShowsFullScreen(request.tail) && !startup::UsesWayland(options.x11Asked))
+    if (std::optional<int> locked = startup::HandOverToLocker(options)) return *locked;
+  return RunEntry(request, options, lockerCover);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "platform/emu/wayland/wayland_display.h"
 
 namespace startup {
-namespace {
 
 bool UsesWayland(bool x11Asked) {
   const char* asked = std::getenv("QUELLIX_DISPLAY");
@@ -16,6 +15,8 @@ bool UsesWayland(bool x11Asked) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return kind == "wayland" || (wayland != nullptr && *wayland != '\0');
 }
+
+namespace {
 
 bool Open(bool wayland, bool verbose, SaverDisplay& display, std::string* error) {
   if (wayland) return emu::wayland::UseWaylandDisplay(error) != nullptr;

@@ -22,6 +22,9 @@ struct DisplayOptions {
   bool verbose = false;
 };
 
+// Whether the display is Wayland's, as the options and the environment choose.
+bool UsesWayland(bool x11Asked);
+
 // Opened on first need; null, and said why, when there is none.
 const SaverDisplay* OpenSaverDisplay(const DisplayOptions& options);
 

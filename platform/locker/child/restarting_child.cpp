@@ -1,4 +1,4 @@
-#include "platform/locker/restarting_child.h"
+#include "platform/locker/child/restarting_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
