@@ -129,8 +129,11 @@ Cover::Change Cover::HandleInside(const XEvent& event, ::Window subject) {
       if (parent == window_) JudgeWindowInside(subject);
       if (saver_ != 0 && parent == saver_) DestroyStranger(subject);  // the saver makes none there
       return Change::kNone;
-    case UnmapNotify:
-      if (inCover && subject == saver_) XMapWindow(display_, saver_);
+    case UnmapNotify:  // by another client, or on the way to its end
+      if (inCover && subject == saver_) {
+        QuietErrors quiet(display_);
+        XMapWindow(display_, saver_);
+      }
       return Change::kNone;
     case DestroyNotify:
       if (subject == saver_) saver_ = 0;
