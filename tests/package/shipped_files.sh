@@ -2,6 +2,7 @@
 # checks both tests make of them. Sourced by the tests of this folder.
 kShippedFiles="bin/quellix
 bin/quellix-render
+libexec/quellix/quellix-locker
 libexec/xsecurelock/saver_quellix
 share/doc/quellix/README.md.gz
 share/doc/quellix/changelog.gz
@@ -9,7 +10,7 @@ share/doc/quellix/copyright
 share/man/man1/quellix-render.1.gz
 share/man/man1/quellix.1.gz
 share/xscreensaver/config/quellix.xml"
-kPrograms="quellix quellix-render"
+kPrograms="bin/quellix bin/quellix-render libexec/quellix/quellix-locker"
 
 Fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -21,7 +22,7 @@ ExpectShippedFiles() {
   [[ $found == "$kShippedFiles" ]] || Fail "under $1 are"$'\n'"$found"$'\n'"instead of"$'\n'"$kShippedFiles"
 }
 
-# ExpectStripped FOLDER: its programs have neither symbols, debugging data
+# ExpectStripped PREFIX: its programs have neither symbols, debugging data
 # nor the compiler's .comment section.
 ExpectStripped() {
   local program
@@ -32,7 +33,7 @@ ExpectStripped() {
   done
 }
 
-# ExpectHardened FOLDER: its programs are position-independent, their
+# ExpectHardened PREFIX: its programs are position-independent, their
 # relocations read-only and bound at start, their libc calls fortified and
 # their stacks protected.
 ExpectHardened() {

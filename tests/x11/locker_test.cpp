@@ -24,7 +24,7 @@
 #include "platform/emu/x11/x_errors.h"
 #include "platform/locker/prompt_window.h"
 #include "tests/x11/screen_image.h"
-#include "tests/x11/screen_watch.h"
+#include "tests/support/screen_watch.h"
 // clang-format on
 
 namespace x11test {

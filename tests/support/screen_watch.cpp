@@ -1,4 +1,4 @@
-#include "tests/x11/screen_watch.h"
+#include "tests/support/screen_watch.h"
 
 #include <X11/Xutil.h>
 
