@@ -22,8 +22,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kReconnectPatience{5000};
 constexpr milliseconds kReconnectRetry{20};
-constexpr milliseconds kSaverEndPatience{2000};  // after a yes, for the saver to end on its own
-constexpr milliseconds kSaverStopPatience{500};
 
 // Through the server's keyboard map with the modifiers held, as a text field
 // takes a key; with Control or Alt a key types nothing.
@@ -41,29 +39,17 @@ Prompt::Key KeyOf(XKeyEvent& event, char32_t* character) {
   return *character != 0 ? Prompt::Key::kCharacter : Prompt::Key::kOther;
 }
 
-std::string Hex(unsigned long value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%lx", value);
-  return text;
-}
-
 int MillisecondsUntil(std::optional<Clock::time_point> when) {
   if (!when) return -1;
   auto left = std::chrono::duration_cast<milliseconds>(*when - Clock::now()).count();
   return int(std::clamp<long long>(left + 1, 0, 60000));
 }
 
-bool Readable(int fd) {
-  pollfd ready{fd, POLLIN, 0};
-  return poll(&ready, 1, 0) == 1;
-}
-
 }  // namespace
 
-Locker::Locker(LockerOptions options) : options_(std::move(options)) {}
+Locker::Locker(LockerOptions options) : saver_(std::move(options.saver), std::move(options.saverOptions)) {}
 
 Locker::~Locker() {
-  CloseLinks();
   for (int fd : wake_)
     if (fd >= 0) close(fd);
 }
@@ -76,16 +62,16 @@ int Locker::Run() {
   while (!unlocked_ && emu::TakeTerminationRequest() == 0) {
     if (std::optional<int> failed = LockAgainIfBroken()) return *failed;
     HandleX();
-    HandleLinks();
-    HandleSaverEnd();
-    StartSaverIfDue();
+    HearTheSaver();
+    if (saver_.CollectIfEnded()) cover_->AcceptSaverWindow(0);
+    saver_.StartIfDue(cover_->window());
     cover_->TryGrabsIfDue();
     if (prompt_.shown()) HandlePrompt(prompt_.Tick(Clock::now()));
     DrawPrompt();
     XFlush(x_->display());
     if (!unlocked_) WaitForWork();
   }
-  EndSaver();
+  saver_.End();
   promptWindow_.reset();
   cover_.reset();
   x_.reset();
@@ -138,8 +124,7 @@ std::optional<int> Locker::LockAgainIfBroken() {
   }
   MakeCover();
   XFlush(x_->display());
-  saver_.Stop(kSaverStopPatience);
-  CloseLinks();
+  saver_.Stop();
   return std::nullopt;
 }
 
@@ -197,8 +182,8 @@ void Locker::HandleKey(XKeyEvent& event) {
     prompt_.KeyboardHeld(cover_->keyboardGrabbed());
     HandlePrompt(prompt_.Press(key, character, Clock::now()));
     explicit_bzero(&character, sizeof character);
-  } else if (input_ >= 0) {
-    ForwardToSaver({LinkKind::kKey, std::uint8_t(event.type == KeyPress), 0, event.keycode, event.state});
+  } else if (saver_.running()) {
+    saver_.Pass({LinkKind::kKey, std::uint8_t(event.type == KeyPress), 0, event.keycode, event.state});
   } else if (event.type == KeyPress) {
     OpenPrompt();
   }
@@ -207,92 +192,21 @@ void Locker::HandleKey(XKeyEvent& event) {
 // While the prompt is up the saver sees no input at all.
 void Locker::HandlePointer(const XEvent& event) {
   if (Synthetic(event) || prompt_.shown()) return;
-  if (input_ < 0) {
+  if (!saver_.running()) {
     if (event.type == ButtonPress) OpenPrompt();
     return;
   }
   if (event.type == MotionNotify) {
-    ForwardToSaver({LinkKind::kMotion, 0, 0, 0, 0});
+    saver_.Pass({LinkKind::kMotion, 0, 0, 0, 0});
   } else {
-    ForwardToSaver({LinkKind::kButton, std::uint8_t(event.type == ButtonPress), 0, event.xbutton.button, 0});
+    saver_.Pass({LinkKind::kButton, std::uint8_t(event.type == ButtonPress), 0, event.xbutton.button, 0});
   }
 }
 
-void Locker::ForwardToSaver(const LinkMessage& message) { SendLinkMessage(input_, message); }
-
-// The saver may say only which window is its own and ask to be let go.
-void Locker::HandleLinks() {
-  for (Received received = {Received::Result::kDropped, {}};
-       input_ >= 0 && received.result != Received::Result::kNothingWaits &&
-       received.result != Received::Result::kClosed;) {
-    received = ReceiveLinkMessage(input_);
-    if (received.result == Received::Result::kMessage && received.message.kind == LinkKind::kWindow)
-      cover_->AcceptSaverWindow(received.message.code);
-  }
-  for (Received received = {Received::Result::kDropped, {}};
-       verify_ >= 0 && received.result != Received::Result::kNothingWaits &&
-       received.result != Received::Result::kClosed;) {
-    received = ReceiveLinkMessage(verify_);
-    if (received.result != Received::Result::kMessage || received.message.kind != LinkKind::kVerify) continue;
-    verifyAsked_ = true;
-    if (!prompt_.shown()) OpenPrompt();
-  }
-}
-
-void Locker::HandleSaverEnd() {
-  if (!saver_.running() || !Readable(saver_.endFd())) return;
-  std::optional<ChildEnd> end = saver_.Reap();
-  if (!end) return;
-  CloseLinks();
-  cover_->AcceptSaverWindow(0);
-  SayHowItGoesOn("the saver " + end->Describe());
-}
-
-void Locker::SayHowItGoesOn(const std::string& what) {
-  if (saver_.gaveUp()) {
-    std::fprintf(stderr,
-                 "quellix: %s, %d times in a row: it is not started again; the screen stays locked, black, and a "
-                 "key or a click brings the password prompt\n",
-                 what.c_str(), saver_.failuresInARow());
-    return;
-  }
-  double pause = double(saver_.UntilNextStart().value_or(milliseconds(0)).count()) / 1000;
-  std::fprintf(stderr, "quellix: %s: the screen stays locked, and the saver starts again in %.1f s\n",
-               what.c_str(), pause);
-}
-
-void Locker::StartSaverIfDue() {
-  if (!saver_.running() && saver_.UntilNextStart() == milliseconds(0)) StartSaver();
-}
-
-void Locker::StartSaver() {
-  int input[2], verify[2];
-  if (!MakeLink(input)) return;
-  if (!MakeLink(verify)) {
-    close(input[0]);
-    close(input[1]);
-    return;
-  }
-  std::vector<std::string> command{options_.saver, "--x11"};
-  command.insert(command.end(), options_.saverOptions.begin(), options_.saverOptions.end());
-  command.insert(command.end(), {"--under-locker", Hex(cover_->window()), "/s"});
-  bool started = saver_.Start(command, {input[1], verify[1]});
-  int error = errno;
-  close(input[1]);
-  close(verify[1]);
-  input_ = input[0];
-  verify_ = verify[0];
-  if (started) return;
-  CloseLinks();
-  SayHowItGoesOn("the saver " + options_.saver + " cannot be started (" + strerror(error) + ")");
-}
-
-void Locker::CloseLinks() {
-  for (int* fd : {&input_, &verify_}) {
-    if (*fd >= 0) close(*fd);
-    *fd = -1;
-  }
-  verifyAsked_ = false;
+void Locker::HearTheSaver() {
+  LockedSaver::Heard heard = saver_.Listen();
+  if (heard.window != 0) cover_->AcceptSaverWindow(heard.window);
+  if (heard.asksToClose && !prompt_.shown()) OpenPrompt();
 }
 
 void Locker::OpenPrompt() {
@@ -305,22 +219,14 @@ void Locker::OpenPrompt() {
 void Locker::ClosePrompt() {
   prompt_.Close();
   promptWindow_.reset();
-  if (verifyAsked_) Answer(false);
-}
-
-void Locker::Answer(bool yes) {
-  if (verify_ >= 0) SendLinkMessage(verify_, {LinkKind::kAnswer, std::uint8_t(yes), 0, 0, 0});
-  verifyAsked_ = false;
+  saver_.Answer(false);
 }
 
 void Locker::HandlePrompt(Prompt::Outcome outcome) {
   if (outcome == Prompt::Outcome::kClosed) ClosePrompt();
   if (outcome != Prompt::Outcome::kUnlock) return;
   unlocked_ = true;
-  if (verifyAsked_) {
-    Answer(true);
-    answeredYes_ = true;
-  }
+  saver_.Answer(true);
 }
 
 void Locker::DrawPrompt() {
@@ -335,30 +241,18 @@ void Locker::DrawPrompt() {
 
 void Locker::WaitForWork() {
   std::vector<pollfd> ready{{x_->fd(), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-  for (int fd : {saver_.endFd(), input_, verify_})
-    if (fd >= 0) ready.push_back({fd, POLLIN, 0});
+  for (int fd : saver_.fds()) ready.push_back({fd, POLLIN, 0});
   std::optional<Clock::time_point> next = cover_->nextTry();
   auto sooner = [&](std::optional<Clock::time_point> when) {
     if (when && (!next || *when < *next)) next = when;
   };
   sooner(prompt_.NextTick(Clock::now()));
-  if (std::optional<milliseconds> start = saver_.UntilNextStart(); start && !saver_.running())
-    sooner(Clock::now() + *start);
+  sooner(saver_.NextStart());
   int timeout = XEventsQueued(x_->display(), QueuedAlready) > 0 ? 0 : MillisecondsUntil(next);
   poll(ready.data(), ready.size(), timeout);
   char drained[64];
   while (wake_[0] >= 0 && read(wake_[0], drained, sizeof drained) > 0) {
   }
-}
-
-// After a yes the saver ends on its own; otherwise it is asked to.
-void Locker::EndSaver() {
-  if (answeredYes_ && saver_.running()) {
-    pollfd ended{saver_.endFd(), POLLIN, 0};
-    poll(&ended, 1, int(kSaverEndPatience.count()));
-  }
-  saver_.Stop(kSaverStopPatience);
-  CloseLinks();
 }
 
 }  // namespace locker

@@ -1,9 +1,8 @@
 // The lock on X11 with the password on. The locker covers every monitor
-// (cover.h), holds the grabs, and runs the saver as its child
-// (restarting_child.h), drawing in a window inside the cover. It passes the
-// saver its input over the input link and answers its verify requests after
-// its own prompt has checked the password (saver_link.h, prompt.h); only that
-// ends the lock. A saver that dies, for whatever reason, opens nothing: it is
+// (cover.h), holds the grabs, and runs the saver as its child, drawing in a
+// window inside the cover (locked_saver.h). It passes the saver its input and
+// answers its asks to close after its own prompt has checked the password
+// (prompt.h); only that ends the lock. A saver that dies, for whatever reason, opens nothing: it is
 // said on stderr and started again, and after too many failures in a row the
 // cover stays black, and a key or a click brings the prompt. No X error ends
 // the lock, and a lost connection is made again at once.
@@ -17,8 +16,7 @@
 #include "platform/locker/cover.h"
 #include "platform/locker/prompt.h"
 #include "platform/locker/prompt_window.h"
-#include "platform/locker/child/restarting_child.h"
-#include "platform/locker/link/saver_link.h"
+#include "platform/locker/locked_saver.h"
 #include "platform/locker/x_connection.h"
 
 namespace locker {
@@ -46,41 +44,28 @@ class Locker {
  private:
   bool Connect();
   void MakeCover();
+  std::optional<int> LockAgainIfBroken();
   void WaitForWork();
   void HandleX();
   void HandleEvent(XEvent& event);
   bool Synthetic(const XEvent& event);
   void HandleKey(XKeyEvent& event);
   void HandlePointer(const XEvent& event);
-  void HandleLinks();
-  void HandleSaverEnd();
-  void SayHowItGoesOn(const std::string& what);
-  void StartSaverIfDue();
-  void StartSaver();
-  void CloseLinks();
-  void ForwardToSaver(const LinkMessage& message);
+  void HearTheSaver();
   void OpenPrompt();
   void ClosePrompt();
-  void Answer(bool yes);
   void HandlePrompt(Prompt::Outcome outcome);
   void DrawPrompt();
-  std::optional<int> LockAgainIfBroken();
-  void EndSaver();
 
-  LockerOptions options_;
+  LockedSaver saver_;
   std::string displayName_;
   std::unique_ptr<XConnection> x_;
   std::unique_ptr<Cover> cover_;
   std::unique_ptr<PromptWindow> promptWindow_;
+  std::optional<PromptLook> drawn_;  // what the prompt shows now; none: to be drawn
   Prompt prompt_;
-  RestartingChild saver_;
-  int input_ = -1;   // the locker's ends of the links, while a saver runs
-  int verify_ = -1;
-  bool verifyAsked_ = false;
-  bool answeredYes_ = false;
   bool unlocked_ = false;
   bool syntheticSaid_ = false;
-  std::optional<PromptLook> drawn_;  // what the prompt shows now; none: to be drawn
   int wake_[2] = {-1, -1};  // the terminating signals write here
 };
 
