@@ -43,6 +43,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+}  // namespace
+
 int WaitForExit(pid_t pid, std::chrono::seconds patience) {
   auto deadline = Clock::now() + patience;
   int status = 0;
@@ -56,8 +58,6 @@ int WaitForExit(pid_t pid, std::chrono::seconds patience) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
 }
-
-}  // namespace
 
 HeadlessSway::HeadlessSway(int outputs) {
   folder_ = MakeTempFolder("sway");

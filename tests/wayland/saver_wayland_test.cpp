@@ -13,12 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/display_failure.h"
-#include "tests/unit/temp_home.h"
-#include "tests/wayland/headless_sway.h"
 #include "tests/wayland/input_inhibitor.h"
+#include "tests/wayland/saver_on_wayland.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/wayland/virtual_pointer.h"
 #include "tests/x11/saver_process.h"
@@ -30,58 +28,7 @@ namespace {
 using x11test::SaverProcess;
 using x11test::WaitUntil;
 
-constexpr int kWidth = 320, kHeight = 240;   // each output's
 constexpr int kStartX = 100, kStartY = 100;  // where the pointer rests when the saver starts
-
-class SaverOnWayland : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sway_ = std::make_unique<HeadlessSway>();
-    if (!sway_->started()) GTEST_SKIP() << sway_->why();
-    ASSERT_TRUE(sway_->PlugKeyboard());
-  }
-
-  // quellix on the sway (and on no X display), with the test's settings folder.
-  std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
-                                      std::vector<std::string> environment = {}) {
-    std::vector<std::string> client = sway_->ClientEnvironment();
-    environment.insert(environment.end(), client.begin(), client.end());
-    environment.push_back("QUELLIX_HOME=" + home_.home().string());
-    auto saver = std::make_unique<SaverProcess>("", arguments, environment);
-    EXPECT_TRUE(saver->started());
-    return saver;
-  }
-  // The saver covers the output (nothing of sway's background shows) and has drawn.
-  bool Covered(const std::string& output = "") {
-    return WaitUntil([&] {
-      Screenshot shot(*sway_, output);
-      return shot.width() > 0 && shot.BackgroundPixels() < shot.width() * shot.height() / 100 &&
-             shot.DrawnPixels() > shot.width() * shot.height() / 50;
-    });
-  }
-  // New colours shown twice more: the saver's loop has gone round well past
-  // every event sent before.
-  bool KeepsAnimating(const std::string& output = "") {
-    for (int round = 0; round < 2; ++round) {
-      Screenshot before(*sway_, output);
-      if (!WaitUntil([&] { return Recoloured(before, Screenshot(*sway_, output)) > 0; })) return false;
-    }
-    return true;
-  }
-  bool Keys(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"wtype"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunClient(*sway_, command) == 0;
-  }
-  std::unique_ptr<SaverProcess> StartCovering() {
-    auto saver = Start({"/s"});
-    EXPECT_TRUE(Covered()) << saver->errors();
-    return saver;
-  }
-
-  TempHome home_;
-  std::unique_ptr<HeadlessSway> sway_;
-};
 
 TEST_F(SaverOnWayland, CoversTheOutputWithColoursThatMoveAndAKeyEndsIt) {
   auto saver = StartCovering();
@@ -185,10 +132,7 @@ TEST_F(SaverOnWayland, TerminatingSignalsStopTheRunCleanlyAndEndTheProgramByTheS
     EXPECT_TRUE(Requested(log, "wl_surface", "destroy"));
     EXPECT_TRUE(InhibitorReleased(log));
     EXPECT_EQ(log.find("quellix:"), std::string::npos) << log;
-    EXPECT_TRUE(WaitUntil([&] {
-      Screenshot shot(*sway_);
-      return shot.width() > 0 && shot.BackgroundPixels() == shot.width() * shot.height();
-    }));
+    EXPECT_TRUE(Uncovered());
 
     auto early = Start({"/s"});
     ASSERT_EQ(kill(early->pid(), signal), 0);
@@ -284,10 +228,7 @@ class PasswordOnWayland : public SaverOnWayland {
 };
 
 TEST_F(PasswordOnWayland, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
-  components::SecretText password;
-  password.Assign("pw");
-  ASSERT_TRUE(components::StorePassword(password));
-  EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
+  SwitchPasswordOn("pw");
 
   auto saver = StartCovering();
   ASSERT_TRUE(BringPrompt());
