@@ -92,7 +92,8 @@ void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
       const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(part.left);
       gdi::PackIndices(pixels + start, std::size_t(part.right - part.left), table_, bits_ + start);
       run = {std::min(run.left, part.left), std::max(run.right, part.right)};
-    } while (++y < bottom && (part = PartToShow(marks, y, everything)).left < part.right);
+      if (++y < bottom) part = PartToShow(marks, y, everything);
+    } while (y < bottom && part.left < part.right);
     ::BitBlt(dc, run.left, runTop, run.right - run.left, y - runTop, memory_, run.left, runTop, SRCCOPY);
     copied = true;
   }
