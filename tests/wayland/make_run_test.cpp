@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/wayland/saver_on_wayland.h"
-#include "tests/x11/child_process.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/child_process.h"
+#include "tests/support/xvfb.h"
 
 extern char** environ;
 

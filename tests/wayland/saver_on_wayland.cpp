@@ -2,7 +2,7 @@
 
 #include "platform/components/password_store.h"
 #include "tests/wayland/screenshot.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 
 namespace waylandtest {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 #include "tests/wayland/headless_sway.h"
-#include "tests/x11/saver_process.h"
+#include "tests/support/saver_process.h"
 
 namespace waylandtest {
 

@@ -15,12 +15,12 @@
 
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/display_failure.h"
+#include "tests/support/saver_process.h"
+#include "tests/support/xvfb.h"
 #include "tests/wayland/input_inhibitor.h"
 #include "tests/wayland/saver_on_wayland.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/wayland/virtual_pointer.h"
-#include "tests/x11/saver_process.h"
-#include "tests/x11/xvfb.h"
 
 namespace waylandtest {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 #include "tests/x11/top_level_windows.h"
 #include "platform/emu/x11/x_errors.h"
-#include "tests/x11/saver_process.h"
+#include "tests/support/saver_process.h"
 #include "tests/x11/screen_image.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 // clang-format on
 
 namespace x11test {
@@ -92,6 +92,14 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     XMapWindow(other, host);
     XSync(other, False);
     return host;
+  }
+  // The colormap that an indexed screen shows its pixels through.
+  Colormap Installed() {
+    int count = 0;
+    Colormap* maps = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
+    Colormap first = count > 0 ? maps[0] : None;
+    if (maps != nullptr) XFree(maps);
+    return first;
   }
   int DrawnPixels(::Window window, int width, int height) {
     ScreenImage screen(other, window, width, height, through);
