@@ -69,7 +69,8 @@ HeadlessSway::HeadlessSway(int outputs) {
   runtime_ = folder_ + "/runtime";
   std::filesystem::create_directory(runtime_);
   std::string config = folder_ + "/config";
-  std::ofstream(config) << "xwayland disable\noutput * mode 320x240\n";
+  // The desktop's grey, drawn by swaybg: sway 1.10 shows black without it.
+  std::ofstream(config) << "xwayland disable\noutput * mode 320x240\noutput * bg #3f3f3f solid_color\n";
   for (const std::string& path : {folder_, runtime_, config}) {
     [[maybe_unused]] int ignored = chown(path.c_str(), identity.uid, identity.gid);
   }

@@ -1,6 +1,10 @@
 #include "tests/wayland/saver_on_wayland.h"
 
+#include <sstream>
+
 #include "platform/components/password_store.h"
+#include "platform/components/prompt_view.h"
+#include "platform/emu/wayland/connection.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/support/xvfb.h"
 
@@ -66,5 +70,50 @@ void SaverOnWayland::SwitchPasswordOn(const char* password) {
   ASSERT_TRUE(components::StorePassword(secret));
   EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
 }
+
+bool SaverOnWayland::PromptShown() {
+  Screenshot shot(*sway_);
+  if (shot.width() == 0) return false;
+  gdi::Rgb title =
+      shot.Color((kWidth - components::kPromptWidth) / 2 + 100, (kHeight - components::kPromptHeight) / 2 + 12);
+  return title.r == 0 && title.g == 0 && title.b == 128;
+}
+
+bool SaverOnWayland::BringPrompt() {
+  bool shown = WaitUntil([&] { return PromptShown() || (Keys({"-k", "q"}) && false); });
+  std::vector<std::string> backspaces;
+  for (int i = 0; i < 20; ++i) backspaces.insert(backspaces.end(), {"-k", "BackSpace"});
+  Keys(backspaces);
+  return shown;
+}
+
+namespace {
+
+emu::wayland::Globals Offered(const HeadlessSway& sway) {
+  std::string error;
+  auto connection = emu::wayland::Connection::Open((sway.runtimeDir() + "/" + sway.socketName()).c_str(), &error);
+  return connection ? connection->globals() : emu::wayland::Globals{};
+}
+
+}  // namespace
+
+// The pointers are stale once the connection is closed: only whether they were there counts.
+bool SaverOnWayland::OffersSessionLock() { return Offered(*sway_).sessionLockManager != nullptr; }
+bool SaverOnWayland::OffersInputInhibitor() { return Offered(*sway_).inputInhibitManager != nullptr; }
+
+// What the saver asked of the compositor, as libwayland logs it with
+// WAYLAND_DEBUG=client: "-> interface@id.request(...)" ("interface#id" from
+// libwayland 1.23 on).
+bool Requested(const std::string& log, const std::string& interface, const std::string& request) {
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t at = line.find("-> " + interface);
+    if (at == std::string::npos) continue;
+    char after = line[at + 3 + interface.size()];
+    if ((after == '@' || after == '#') && line.find("." + request + "(", at) != std::string::npos) return true;
+  }
+  return false;
+}
+
 
 }  // namespace waylandtest

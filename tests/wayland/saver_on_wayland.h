@@ -35,9 +35,21 @@ class SaverOnWayland : public ::testing::Test {
   std::unique_ptr<x11test::SaverProcess> StartCovering();
   // The password stored and switched on, as quellix /a and --use-password on leave it.
   void SwitchPasswordOn(const char* password);
+  // The password prompt shows: its title bar, in the middle of the screen, is dark blue.
+  bool PromptShown();
+  // Presses a key until the prompt shows (a key within 200 ms of the last
+  // prompt brings none), then clears whatever reached its field.
+  bool BringPrompt();
+  // What the compositor offers: sway 1.7 the inhibitor, 1.10 the session lock.
+  bool OffersSessionLock();
+  bool OffersInputInhibitor();
 
   TempHome home_;
   std::unique_ptr<HeadlessSway> sway_;
 };
+
+// What the saver asked of the compositor, as libwayland logs it with
+// WAYLAND_DEBUG=client: "-> interface@id.request(...)".
+bool Requested(const std::string& log, const std::string& interface, const std::string& request);
 
 }  // namespace waylandtest
