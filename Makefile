@@ -19,6 +19,8 @@ FUZZ_SECONDS ?= 600
 DEBIAN13 := build/debian13
 # The passes of make test, in this order; the Debian 13 root runs the release pass alone.
 TEST_PASSES ?= release sanitizers fuzz release-type debian13
+# More of ctest's options for the release pass (-L/-LE LABEL, -R/-E NAME).
+RELEASE_CTEST ?=
 
 .PHONY: help deps deps-test build build-tested build-asan build-fuzz build-release-type test test-release \
         test-sanitizers test-fuzz test-release-type test-debian13 fuzz run windows bench bench-build shipped \
@@ -89,7 +91,7 @@ test: $(addprefix test-,$(TEST_PASSES))
 
 test-release: build-tested
 	@echo "== tests (release build)"
-	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) --timeout 600
+	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) --timeout 600 $(RELEASE_CTEST)
 
 test-sanitizers: build-asan
 	@echo "== tests (address and undefined-behaviour sanitizers)"
@@ -103,10 +105,13 @@ test-fuzz: build-fuzz
 test-release-type: build-release-type
 
 # Debian 13's compilers, libraries and sway: the release pass again, in a root
-# of that release kept under $(DEBIAN13), from the same command.
+# of that release kept under $(DEBIAN13), from the same command. The Windows
+# program is built there but not run under its Wine 10, where a full-screen
+# saver started by the test driver neither shows on the screen the driver
+# reads nor gets the input it sends (the preview and dialogs do).
 test-debian13: deps-test
 	@echo "== tests (release build in Debian 13)"
-	tools/debian13-root.sh $(DEBIAN13) make test TEST_PASSES=release JOBS=$(JOBS)
+	tools/debian13-root.sh $(DEBIAN13) make test TEST_PASSES=release JOBS=$(JOBS) RELEASE_CTEST="-LE wine"
 
 fuzz: build-fuzz
 	@for f in $(FUZZ)/tests/fuzz/fuzz_*; do \
