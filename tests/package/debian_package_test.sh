@@ -33,8 +33,9 @@ Field() { dpkg-deb --field "$deb" "$1"; }
 maintainer=$(sed -n 's/^QUELLIX_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 [[ $(Field Maintainer) == "$maintainer" ]] || Fail "Maintainer: $(Field Maintainer), configured: $maintainer"
 depends=$(Field Depends | tr ',' '\n' | awk '{print $1}')
+# Debian 13 names some libraries with t64 (their 64-bit time_t).
 for library in libc6 libstdc++6 libx11-6 libgtk-3-0 libsodium23 libpng16-16 libgif7; do
-  grep -Fxq "$library" <<<"$depends" || Fail "Depends lacks $library: $(Field Depends)"
+  grep -Exq "${library//+/\\+}(t64)?" <<<"$depends" || Fail "Depends lacks $library: $(Field Depends)"
 done
 
 # apt would install or upgrade quellix alone: on this machine as it is, and
