@@ -12,24 +12,28 @@ FUZZ := build/fuzz
 # The Release build type (-O3, as packagers build), the programs only: it
 # must compile without a warning too.
 RELEASE_TYPE := build/release-type
+# Without the Wayland back end and GTK: what the rest needs of them. Debug, the
+# quickest to build; its headless and X11 tests run.
+REDUCED := build/reduced
 # Warnings are errors in our own builds, not in a packager's.
 WERROR := -DQUELLIX_WERROR=ON
 FUZZ_SECONDS ?= 600
 # The Debian 13 root that the release pass also runs in (tools/debian13-root.sh).
 DEBIAN13 := build/debian13
 # The passes of make test, in this order; the Debian 13 root runs the release pass alone.
-TEST_PASSES ?= release sanitizers fuzz release-type debian13
+TEST_PASSES ?= release sanitizers reduced fuzz release-type debian13
 # More of ctest's options for the release pass (-L/-LE LABEL, -R/-E NAME).
 RELEASE_CTEST ?=
 
-.PHONY: help deps deps-test build build-tested build-asan build-fuzz build-release-type test test-release \
-        test-sanitizers test-fuzz test-release-type test-debian13 fuzz run windows bench bench-build shipped \
-        install uninstall package clean
+.PHONY: help deps deps-test build build-tested build-asan build-fuzz build-release-type build-reduced test \
+        test-release test-sanitizers test-reduced test-fuzz test-release-type test-debian13 fuzz run windows bench \
+        bench-build shipped install uninstall package clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$WAYLAND_DISPLAY or \$$DISPLAY; a video without either)"
-	@echo "make test   build and run the whole test suite, also under sanitizers and in a Debian 13 root"
-	@echo "            ($(DEBIAN13)), and each fuzz target briefly; TEST_PASSES=\"$(TEST_PASSES)\" chooses passes"
+	@echo "make test   build and run the whole test suite, also under sanitizers, without Wayland and GTK and in"
+	@echo "            a Debian 13 root ($(DEBIAN13)), and each fuzz target briefly;"
+	@echo "            TEST_PASSES=\"$(TEST_PASSES)\" chooses passes"
 	@echo "make build  build the native programs into $(RELEASE)"
 	@echo "make windows  build the Windows program $(RELEASE)/windows/quellix.scr"
 	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH)); tools/check-bench-ratios checks their targets"
@@ -87,6 +91,13 @@ $(RELEASE_TYPE)/build.ninja:
 build-release-type: deps $(RELEASE_TYPE)/build.ninja
 	cmake --build $(RELEASE_TYPE) -j $(JOBS)
 
+$(REDUCED)/build.ninja:
+	cmake -S . -B $(REDUCED) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_WAYLAND=OFF -DQUELLIX_GTK=OFF \
+	  -DQUELLIX_WINDOWS=OFF $(WERROR)
+
+build-reduced: deps-test $(REDUCED)/build.ninja
+	cmake --build $(REDUCED) -j $(JOBS)
+
 test: $(addprefix test-,$(TEST_PASSES))
 
 test-release: build-tested
@@ -97,6 +108,10 @@ test-sanitizers: build-asan
 	@echo "== tests (address and undefined-behaviour sanitizers)"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
+
+test-reduced: build-reduced
+	@echo "== tests (without Wayland and GTK)"
+	ctest --test-dir $(REDUCED) --output-on-failure -j $(JOBS) --timeout 600 -L 'unit|x11'
 
 test-fuzz: build-fuzz
 	@echo "== fuzz targets, briefly"
