@@ -31,3 +31,24 @@ ExpectStripped() {
     fi
   done
 }
+
+# ExpectDocumentedOptions PREFIX: every option that a program's --help lists
+# is in its manual page (as an entry of its own) and in the README.
+ExpectDocumentedOptions() {
+  local program page readme options option
+  readme=$(zcat "$1/share/doc/quellix/README.md.gz")
+  for program in quellix quellix-render; do
+    page=$(zcat "$1/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
+    options=$("$1/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
+    for option in $options; do
+      if ! grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page"; then
+        echo "FAIL: $program's manual page lacks $option" >&2
+        exit 1
+      fi
+      if ! grep -Eq -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|$)" <<<"$readme"; then
+        echo "FAIL: the README lacks $program's $option" >&2
+        exit 1
+      fi
+    done
+  done
+}
