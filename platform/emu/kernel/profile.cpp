@@ -32,10 +32,12 @@ std::optional<Location> Locate(const char* file) {
 
 // The platform keeps what went wrong with a profile to itself, and the saver
 // shows no message; on Linux the user is told on standard error, once for
-// the same message in a run (the saver reads its settings at every start).
+// the same message in a run (the saver reads its settings at every start),
+// and a file of endless bad values fills neither the terminal nor memory.
 void SayOnce(const std::string& message) {
+  constexpr std::size_t kMostSaid = 64;
   static std::set<std::string> said;
-  if (said.insert(message).second)
+  if (said.size() < kMostSaid && said.insert(message).second)
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
 }
 
