@@ -43,7 +43,7 @@ void TimerMessages(benchmark::State& state, Case c) {
   bench::StartScene(screen, c.size.width, c.size.height, c.config.vertices, c.config.type);
   gdi::KeepDrawing(screen, c.keep);
   const SceneState start = sceneState;
-  const std::uint64_t written = gdi::PixelsWritten();
+  const std::uint64_t written = gdi::PixelsWritten(screen);
   for (auto _ : state) {
     sceneState = start;
     for (int message = 0; message < kMessagesPerIteration; ++message) {
@@ -53,7 +53,7 @@ void TimerMessages(benchmark::State& state, Case c) {
   }
   state.SetItemsProcessed(std::int64_t(state.iterations()) * kMessagesPerIteration);
   state.counters["pixels written/message"] =
-      double(gdi::PixelsWritten() - written) / double(state.iterations() * kMessagesPerIteration);
+      double(gdi::PixelsWritten(screen) - written) / double(state.iterations() * kMessagesPerIteration);
   bench::EndScene();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/surface_store.h"
+
 namespace gdi {
 
 namespace {
@@ -114,7 +116,8 @@ void Coverage::CoverBits(int y, int left, int right) {
   if (openFrom < openTo) Write(y, openFrom, openTo);
 }
 
-void Coverage::Finish(SurfaceMarks& marks) {
+void Coverage::Finish(Surface& surface) {
+  SurfaceMarks& marks = SurfaceStore::Marks(surface);
   for (int y = top_; y < bottom_; ++y) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] == kFree) continue;
@@ -124,16 +127,16 @@ void Coverage::Finish(SurfaceMarks& marks) {
       int first = 0, last = int(words_) - 2;
       while (bits[first] == 0) ++first;
       while (bits[last] == 0) --last;
-      Mark(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
+      MarkRow(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
            (last << 6) + 64 - __builtin_clzll(bits[last]));
       std::fill(bits + first, bits + last + 1, 0);
     } else {
       const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;
-      Mark(marks, y, row.left[0], row.right[last]);
+      MarkRow(marks, y, row.left[0], row.right[last]);
     }
     row = Row{};
   }
-  pixelsWritten += written_;
+  SurfaceStore::Written(surface) += written_;
 }
 
 }  // namespace gdi

@@ -7,13 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/device.h"
 #include "platform/gdi/store_run.h"
-#include "platform/gdi/surface_store.h"
 
 namespace gdi {
-
-// Counts every pixel stored (PixelsWritten).
-extern std::uint64_t pixelsWritten;
 
 // A row's covered columns as up to seven sorted runs: the later polygons of
 // a timer message overlap, so together they cover a handful of intervals of
@@ -38,8 +35,9 @@ class Coverage {
     if (left < row.left[first]) Write(y, left, row.left[first]), row.left[first] = left;
     if (right > row.right[first]) Write(y, row.right[first], right), row.right[first] = right;
   }
-  // Adds what this resolve wrote to the marks and clears the rows.
-  void Finish(SurfaceMarks& marks);
+  // Adds what this resolve wrote to the surface's marks and its count of
+  // pixels written, and clears the rows.
+  void Finish(Surface& surface);
 
  private:
   static constexpr int kRuns = 7;                     // and a free one after them, which ends every scan

@@ -3,47 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "platform/gdi/marks.h"
 #include "platform/win32.h"
 
 namespace gdi {
-
-// Where the resolve wrote into one row: columns [left, right); none when
-// left >= right.
-struct RowMark {
-  std::int32_t left = 0;
-  std::int32_t right = 0;
-};
-
-// The rows a surface's pixels may have changed in since the marks were last
-// cleared, with the columns of each: what a presenter has to show again.
-//
-// A presenter resolves the surface (Marks() does), then, for each row y in
-// [top, bottom), converts and puts the columns rows[y] that lie in its
-// window (surface coordinates; a window intersects them with its place), or
-// its whole window after a palette change on a true-colour screen, where the
-// indices stayed and their colours did not. A texture or a shared-memory
-// buffer takes the rows as they come, or the band [top, bottom) in one
-// upload; a compositor is told the marked rectangles as damage. The marks
-// are then cleared, by whoever owns the surface:
-//  - one presenter over a surface (the Windows build's saver window): it
-//    clears them itself after each presentation;
-//  - several windows over one surface (the emulated screen, where the
-//    full-screen window, a preview child and a dialog each show their part):
-//    the owner presents them all in one pass and clears the marks once after
-//    it, so that no window loses what another has shown first. A presenter
-//    that finds `clears` more than one past the value it saw at its last
-//    presentation was left out of a pass, and shows its whole window again.
-// Marks only grow until cleared: a surface that nobody presents holds one a
-// row, nothing more. ResizeSurface and DrawPixels mark every row.
-struct SurfaceMarks {
-  std::vector<RowMark> rows;  // one a row
-  int top = 0;                // every marked row lies in [top, bottom)
-  int bottom = 0;
-  std::uint64_t clears = 0;  // times cleared
-};
 
 // A drawing call kept for later: what it draws, clipped to area (surface
 // coordinates), with one colour.
@@ -55,6 +22,12 @@ struct KeptCall {
   win::POINT origin{};  // a polygon's points are shifted by it
   std::uint32_t firstPoint = 0;
   std::uint32_t pointCount = 0;
+};
+
+// What drawing into a surface and resolving it reuse (surface_work.h).
+struct SurfaceWork;
+struct SurfaceWorkDeleter {
+  void operator()(SurfaceWork* work) const;
 };
 
 // One byte per pixel, each a system palette index.
@@ -76,6 +49,8 @@ struct Surface {
   std::vector<win::POINT> keptPoints_;
   SurfaceMarks marks_;
   bool keepsDrawing_ = true;
+  std::unique_ptr<SurfaceWork, SurfaceWorkDeleter> work_;  // made at the first drawing that needs it
+  std::uint64_t written_ = 0;                              // PixelsWritten
 };
 
 // A surface of that size (each side at least 0), all black, nothing kept,
@@ -99,9 +74,9 @@ void ClearMarks(Surface& surface);
 // Off: every call draws at once, as the reference the tests compare with.
 void KeepDrawing(Surface& surface, bool keep);
 
-// Pixels stored by the drawing calls and the resolve since the process
-// started, so tests can show that each is written once.
-std::uint64_t PixelsWritten();
+// Pixels stored into the surface by the drawing calls and the resolve since
+// it was made, so tests can show that each is written once.
+std::uint64_t PixelsWritten(const Surface& surface);
 
 struct Rgb {
   std::uint8_t r, g, b;

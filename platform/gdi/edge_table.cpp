@@ -7,9 +7,6 @@
 namespace gdi {
 namespace {
 
-std::vector<Edge> edges;
-std::vector<Edge> active;  // the edges crossing the current row, by x
-
 struct Crossing {
   std::int64_t x, r;
 };
@@ -70,11 +67,12 @@ void AttachLine(Edge& e, Vertex from, Vertex to, const win::RECT& area) {
 
 }  // namespace
 
-std::vector<Edge>& BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin,
-                              const win::RECT& area, bool outline) {
+void BuildEdges(EdgeTable& table, const win::POINT* points, std::size_t count, win::POINT origin,
+                const win::RECT& area, bool outline) {
+  std::vector<Edge>& edges = table.edges;
   edges.clear();
   edges.reserve(count);
-  active.reserve(count);
+  table.active.reserve(count);
   Edge e{};
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex from = At(points, i, origin), to = At(points, (i + 1) % count, origin);
@@ -83,10 +81,7 @@ std::vector<Edge>& BuildEdges(const win::POINT* points, std::size_t count, win::
     edges.push_back(e);
   }
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
-  return edges;
 }
-
-std::vector<Edge>& ActiveEdges() { return active; }
 
 void SortByX(std::span<Edge> e) {
   for (std::size_t i = 1; i < e.size(); ++i) {

@@ -72,13 +72,18 @@ struct Columns {
   std::int64_t left, right;
 };
 
-// The polygon's edges that cross a pixel centre row inside the area, by
-// their first row, with their lines when the outline goes with the fill.
+// A polygon's edges, and those of them that cross the row being scanned.
 // Reused from call to call, with room for every point's edge, so scanning
 // allocates only when a polygon has more points than any before.
-std::vector<Edge>& BuildEdges(const win::POINT* points, std::size_t count, win::POINT origin,
-                              const win::RECT& area, bool outline);
-std::vector<Edge>& ActiveEdges();
+struct EdgeTable {
+  std::vector<Edge> edges;   // by their first row
+  std::vector<Edge> active;  // the edges crossing the current row, by x
+};
+
+// Fills table.edges with the polygon's edges that cross a pixel centre row
+// inside the area, with their lines when the outline goes with the fill.
+void BuildEdges(EdgeTable& table, const win::POINT* points, std::size_t count, win::POINT origin,
+                const win::RECT& area, bool outline);
 
 // Active edges stay nearly sorted from row to row: insertion sort is linear then.
 void SortByX(std::span<Edge> e);
@@ -86,8 +91,9 @@ void SortByX(std::span<Edge> e);
 // Hands each run of rows [y, until) that the same edges cross to
 // rows(edges, y, until), which leaves them stepped to until.
 template <class Rows>
-void ScanEdges(const win::RECT& area, std::vector<Edge>& edges, Rows rows) {
-  std::vector<Edge>& active = ActiveEdges();
+void ScanEdges(const win::RECT& area, EdgeTable& table, Rows rows) {
+  const std::vector<Edge>& edges = table.edges;
+  std::vector<Edge>& active = table.active;
   active.clear();
   std::size_t next = 0;
   win::LONG y = edges.empty() ? area.bottom : edges.front().firstRow;

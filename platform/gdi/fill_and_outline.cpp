@@ -8,6 +8,7 @@
 #include "platform/gdi/edge_table.h"
 #include "platform/gdi/line_rows.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/scan_work.h"
 
 namespace gdi {
 namespace {
@@ -53,18 +54,6 @@ template <class Writer>
   pair.Join(aFirst, aEnd), pair.Join(bFirst, bEnd);
   pair.Finish();
 }
-
-// An edge down a run of rows, a row a slot: its crossing cut to the area,
-// and its line's pixels. Room for a last group of four rows.
-struct EdgeRows {
-  std::vector<std::int32_t> x, first, end;
-
-  void Reserve(std::size_t rows) {
-    if (x.size() >= rows + 4) return;
-    x.resize(rows + 4), first.resize(rows + 4), end.resize(rows + 4);
-  }
-};
-EdgeRows rowsOfFirst, rowsOfSecond, rowsJoined;  // reused, with room for the tallest area
 
 using Lanes = std::int32_t __attribute__((vector_size(16)));
 
@@ -142,9 +131,8 @@ Lanes Load(const std::int32_t* at) {
 }
 
 // Mostly both lines touch the span between their edges, which is not
-// empty: then the row is one span, found four rows at a time. `whole` says
-// where, -1 or 0.
-void JoinByFours(const EdgeRows& a, const EdgeRows& b, std::size_t rows, EdgeRows& joined) {
+// empty: then the row is one span, found four rows at a time.
+void JoinByFours(const EdgeRows& a, const EdgeRows& b, std::size_t rows, JoinedRows& joined) {
   for (std::size_t i = 0; i < rows; i += 4) {
     const Lanes ax = Load(&a.x[i]), bx = Load(&b.x[i]);
     const Lanes left = ax < bx ? ax : bx, right = ax < bx ? bx : ax;
@@ -156,7 +144,7 @@ void JoinByFours(const EdgeRows& a, const EdgeRows& b, std::size_t rows, EdgeRow
     const Lanes whole =
         (left < right) & (aFirst <= right) & (aEnd >= left) & (bFirst <= right) & (bEnd >= left);
     const Lanes first = aFirst < bFirst ? aFirst : bFirst, end = aEnd > bEnd ? aEnd : bEnd;
-    Store(&joined.x[i], whole);
+    Store(&joined.whole[i], whole);
     Store(&joined.first[i], first < left ? first : left);
     Store(&joined.end[i], end > right ? end : right);
   }
@@ -165,15 +153,16 @@ void JoinByFours(const EdgeRows& a, const EdgeRows& b, std::size_t rows, EdgeRow
 // Two edges, as every row of a triangle has: each edge is walked down the
 // rows on its own, then the rows are put together.
 template <class Writer>
-void OutlinedRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, Columns area,
+void OutlinedRowsBetween(ScanWork& work, Edge& first, Edge& second, win::LONG y, win::LONG until, Columns area,
                          Writer& writer) {
   const auto rows = std::size_t(until - y);
-  WalkEdge(first, rows, area, rowsOfFirst);
-  WalkEdge(second, rows, area, rowsOfSecond);
-  const EdgeRows &a = rowsOfFirst, &b = rowsOfSecond, &joined = rowsJoined;
-  JoinByFours(a, b, rows, rowsJoined);
+  WalkEdge(first, rows, area, work.firstEdge);
+  WalkEdge(second, rows, area, work.secondEdge);
+  const EdgeRows &a = work.firstEdge, &b = work.secondEdge;
+  const JoinedRows& joined = work.joined;
+  JoinByFours(a, b, rows, work.joined);
   for (std::size_t i = 0; i < rows; ++i) {
-    if (joined.x[i] != 0) {
+    if (joined.whole[i] != 0) {
       writer.Span(win::LONG(y + i), joined.first[i], joined.end[i]);
       continue;
     }
@@ -187,8 +176,9 @@ void OutlinedRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until
 // Rows [y, until) crossed by the same edges, passed as a span so that the
 // loop keeps them in registers.
 template <class Writer>
-void OutlinedRows(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
-  if (e.size() == 2) return OutlinedRowsBetween(e[0], e[1], y, until, area, writer);
+void OutlinedRows(ScanWork& work, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
+                  Writer& writer) {
+  if (e.size() == 2) return OutlinedRowsBetween(work, e[0], e[1], y, until, area, writer);
   for (; y < until; ++y) {
     SortByX(e);
     for (std::size_t i = 0; i + 1 < e.size(); i += 2) Between(e[i], e[i + 1], y, area, writer);
@@ -217,19 +207,18 @@ void DrawLineEnds(const win::RECT& area, const win::POINT* points, std::size_t c
 }  // namespace
 
 template <class Writer>
-void FillAndOutlinePolygon(const win::RECT& area, const win::POINT* points, std::size_t count,
+void FillAndOutlinePolygon(ScanWork& work, const win::RECT& area, const win::POINT* points, std::size_t count,
                            win::POINT origin, Writer& writer) {
   const auto rows = std::size_t(std::max<win::LONG>(area.bottom - area.top, 0));
-  rowsOfFirst.Reserve(rows), rowsOfSecond.Reserve(rows),
-      rowsJoined.Reserve(rows);  // once, for the area's rows
-  std::vector<Edge>& edges = BuildEdges(points, count, origin, area, true);
+  work.firstEdge.Reserve(rows), work.secondEdge.Reserve(rows), work.joined.Reserve(rows);
+  BuildEdges(work.table, points, count, origin, area, true);
   DrawLineEnds(area, points, count, origin, writer);
-  ScanEdges(area, edges, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    OutlinedRows(e, y, until, {area.left, area.right}, writer);
+  ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
+    OutlinedRows(work, e, y, until, {area.left, area.right}, writer);
   });
 }
 
-template void FillAndOutlinePolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT,
+template void FillAndOutlinePolygon(ScanWork&, const win::RECT&, const win::POINT*, std::size_t, win::POINT,
                                     CoverWriter&);
 
 }  // namespace gdi

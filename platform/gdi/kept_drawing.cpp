@@ -3,10 +3,9 @@
 #include <climits>
 
 #include "platform/gdi/raster.h"
+#include "platform/gdi/surface_store.h"
 
 namespace gdi {
-
-std::uint64_t pixelsWritten = 0;
 
 namespace {
 
@@ -54,12 +53,13 @@ win::RECT Bounds(const KeptCall& call, const win::POINT* points, std::size_t cou
 }
 
 void DrawAtOnce(Surface& surface, const KeptCall& call, const win::POINT* points, std::size_t count) {
-  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color};
-  DrawCall(call, points, count, writer);
+  DirectWriter writer{SurfaceStore::Pixels(surface).data(), std::size_t(surface.width), call.color,
+                      SurfaceStore::Written(surface)};
+  DrawCall(SurfaceStore::Work(surface).scan, call, points, count, writer);
   const win::RECT bounds = Bounds(call, points, count);
   if (bounds.left >= bounds.right) return;
   for (int y = bounds.top; y < bounds.bottom; ++y)
-    Mark(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
+    MarkRow(SurfaceStore::Marks(surface), y, bounds.left, bounds.right);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::span<const std::uint8_t> Pixels(Surface& surface) {
 std::span<std::uint8_t> DrawPixels(Surface& surface) {
   ResolveSurface(surface);
   SurfaceMarks& marks = SurfaceStore::Marks(surface);
-  for (int y = 0; y < surface.height; ++y) Mark(marks, y, 0, surface.width);
+  for (int y = 0; y < surface.height && surface.width > 0; ++y) MarkRow(marks, y, 0, surface.width);
   ++surface.generation;
   return SurfaceStore::Pixels(surface);
 }
@@ -102,8 +102,7 @@ const SurfaceMarks& Marks(Surface& surface) {
 
 void ClearMarks(Surface& surface) {
   SurfaceMarks& marks = SurfaceStore::Marks(surface);
-  for (int y = marks.top; y < marks.bottom; ++y) marks.rows[std::size_t(y)] = {};
-  marks.top = marks.bottom = 0;
+  ForgetMarkedRows(marks);
   ++marks.clears;
 }
 
@@ -112,6 +111,8 @@ void KeepDrawing(Surface& surface, bool keep) {
   SurfaceStore::SetKeepsDrawing(surface, keep);
 }
 
-std::uint64_t PixelsWritten() { return pixelsWritten; }
+std::uint64_t PixelsWritten(const Surface& surface) { return SurfaceStore::Written(surface); }
+
+void SurfaceWorkDeleter::operator()(SurfaceWork* work) const { delete work; }
 
 }  // namespace gdi

@@ -2,11 +2,10 @@
 // writing only the pixels that no later call covers, so every pixel is
 // written once and ends with the colour of the last call that covers it.
 #include "platform/gdi/raster.h"
+#include "platform/gdi/surface_store.h"
 
 namespace gdi {
 namespace {
-
-Coverage coverage;  // reused, with room for the largest surface resolved
 
 // Kept calls that no longer fit the surface (its size changed under them)
 // are dropped rather than drawn out of place.
@@ -32,16 +31,17 @@ bool OutlineOfTheFillBefore(const KeptCall& outline, const KeptCall& fill) {
 }
 
 // Draws the call, or the fill with its outline, under what is covered.
-void Resolve(Surface& surface, const KeptCall& call, bool withOutline,
+void Resolve(Surface& surface, SurfaceWork& work, const KeptCall& call, bool withOutline,
              const std::vector<win::POINT>& points) {
   KeptCall cut = call;
   cut.area = Cut(call.area, surface);
   if (cut.area.left >= cut.area.right || cut.area.top >= cut.area.bottom) return;
-  coverage.SetColor(call.color);
-  CoverWriter writer{coverage};
+  work.coverage.SetColor(call.color);
+  CoverWriter writer{work.coverage};
   const win::POINT* first = points.data() + call.firstPoint;
-  if (withOutline) return FillAndOutlinePolygon(cut.area, first, call.pointCount, call.origin, writer);
-  DrawCall(cut, first, call.pointCount, writer);
+  if (withOutline)
+    return FillAndOutlinePolygon(work.scan, cut.area, first, call.pointCount, call.origin, writer);
+  DrawCall(work.scan, cut, first, call.pointCount, writer);
 }
 
 }  // namespace
@@ -51,13 +51,14 @@ void ResolveSurface(Surface& surface) {
   if (kept.empty()) return;
   const std::vector<win::POINT>& points = SurfaceStore::KeptPoints(surface);
   if (Fits(surface)) {
-    coverage.Prepare(surface);
+    SurfaceWork& work = SurfaceStore::Work(surface);
+    work.coverage.Prepare(surface);
     for (auto call = kept.rbegin(); call != kept.rend(); ++call) {
       const bool withOutline = call + 1 != kept.rend() && OutlineOfTheFillBefore(*call, call[1]);
       if (withOutline) ++call;
-      Resolve(surface, *call, withOutline, points);
+      Resolve(surface, work, *call, withOutline, points);
     }
-    coverage.Finish(SurfaceStore::Marks(surface));
+    work.coverage.Finish(surface);
   }
   kept.clear();
   SurfaceStore::KeptPoints(surface).clear();

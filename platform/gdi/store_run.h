@@ -1,14 +1,17 @@
 // Stores a run of pixels of one colour.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
 namespace gdi {
 
 // Most runs are a few pixels (a line's, or what a polygon sticks out of the
-// later ones by): stored inline, without a call.
+// later ones by): stored inline, without a call. count must be at least 1:
+// the shortest runs store at[0], at[count / 2] and at[count - 1].
 inline void StoreRun(std::uint8_t* at, std::uint8_t color, std::size_t count) {
+  assert(count >= 1);
   if (count > 64) {
     std::memset(at, color, count);
   } else if (count >= 16) {  // two or four stores of 16, overlapping

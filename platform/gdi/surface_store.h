@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gdi/device.h"
+#include "platform/gdi/surface_work.h"
 
 namespace gdi {
 
@@ -12,21 +13,12 @@ struct SurfaceStore {
   static SurfaceMarks& Marks(Surface& s) { return s.marks_; }
   static bool KeepsDrawing(const Surface& s) { return s.keepsDrawing_; }
   static void SetKeepsDrawing(Surface& s, bool keep) { s.keepsDrawing_ = keep; }
+  static SurfaceWork& Work(Surface& s) {
+    if (!s.work_) s.work_.reset(new SurfaceWork);
+    return *s.work_;
+  }
+  static std::uint64_t& Written(Surface& s) { return s.written_; }
+  static std::uint64_t Written(const Surface& s) { return s.written_; }
 };
-
-// Widens the mark of row y by [left, right).
-inline void Mark(SurfaceMarks& marks, int y, std::int32_t left, std::int32_t right) {
-  RowMark& row = marks.rows[std::size_t(y)];
-  if (row.left >= row.right) {
-    row = {left, right};
-  } else {
-    row = {std::min(row.left, left), std::max(row.right, right)};
-  }
-  if (marks.top >= marks.bottom) {
-    marks.top = y, marks.bottom = y + 1;
-  } else {
-    marks.top = std::min(marks.top, y), marks.bottom = std::max(marks.bottom, y + 1);
-  }
-}
 
 }  // namespace gdi

@@ -15,15 +15,16 @@
 namespace gdi {
 
 // Each call's pixels as it comes, the way the platform draws (the caller
-// marks the rows).
+// marks the rows). A span is never empty: left < right.
 struct DirectWriter {
   std::uint8_t* pixels;
   std::size_t width;
   std::uint8_t color;
+  std::uint64_t& written;  // the surface's count of pixels written
 
   void Span(int y, int left, int right) {
     StoreRun(pixels + std::size_t(y) * width + std::size_t(left), color, std::size_t(right - left));
-    pixelsWritten += std::uint64_t(right - left);
+    written += std::uint64_t(right - left);
   }
 };
 

@@ -1,7 +1,5 @@
 #include "platform/windows/dib_presenter.h"
 
-#include <algorithm>
-
 namespace windows {
 namespace {
 
@@ -55,14 +53,6 @@ bool DibPresenter::Changed(const gdi::Surface& surface) const {
   return !shownOnce_ || surface.generation != shownSurface_ || gdi::PaletteGeneration() != shownPalette_;
 }
 
-// The columns of row y to show: all of them when everything is, else those
-// the drawing marked.
-gdi::RowMark DibPresenter::PartToShow(const gdi::SurfaceMarks& marks, int y, bool everything) const {
-  if (everything) return {0, width_};
-  const gdi::RowMark& mark = marks.rows[std::size_t(y)];
-  return {std::max(mark.left, 0), std::min(mark.right, width_)};
-}
-
 void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   if (bits_ == nullptr || surface.width != width_ || surface.height != height_) return;
   const gdi::SurfaceMarks& marks = gdi::Marks(surface);
@@ -76,26 +66,19 @@ void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   ::GdiFlush();  // the bitmap's last copy is done before its pixels change
   ::HDC dc = ::GetDC(window);
   bool copied = false;
-  // Each run of rows to show is converted where marked, then copied in one
+  // Each band of rows to show is converted where marked, then copied in one
   // piece as wide as its widest mark.
-  const int top = everything ? 0 : std::max(marks.top, 0),
-            bottom = everything ? height_ : std::min(marks.bottom, height_);
-  for (int y = top; y < bottom;) {
-    gdi::RowMark part = PartToShow(marks, y, everything);
-    if (part.left >= part.right) {
-      ++y;
-      continue;
-    }
-    const int runTop = y;
-    gdi::RowMark run = part;
-    do {
-      const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(part.left);
-      gdi::PackIndices(pixels + start, std::size_t(part.right - part.left), table_, bits_ + start);
-      run = {std::min(run.left, part.left), std::max(run.right, part.right)};
-    } while (++y < bottom && (part = PartToShow(marks, y, everything)).left < part.right);
-    ::BitBlt(dc, run.left, runTop, run.right - run.left, y - runTop, memory_, run.left, runTop, SRCCOPY);
-    copied = true;
-  }
+  gdi::WalkMarkedSpans(
+      marks, {0, 0, width_, height_}, everything,
+      [&](int y, int left, int right) {
+        const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(left);
+        gdi::PackIndices(pixels + start, std::size_t(right - left), table_, bits_ + start);
+      },
+      [&](const win::RECT& band) {
+        ::BitBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, memory_, band.left,
+                 band.top, SRCCOPY);
+        copied = true;
+      });
   ::ReleaseDC(window, dc);
   gdi::ClearMarks(surface);  // this window is the surface's only presenter
   presentations += copied;

@@ -31,7 +31,6 @@ class DibPresenter {
   void PresentAll(gdi::Surface& surface, ::HWND window);
 
  private:
-  gdi::RowMark PartToShow(const gdi::SurfaceMarks& marks, int y, bool everything) const;
   void Release();
 
   int width_ = 0, height_ = 0;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/allocation/allocation_count.h"
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/host_saver_fixture.h"
 
 using namespace win;
 

@@ -11,7 +11,7 @@
 
 #include "host/entry.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/host_saver_fixture.h"
 
 using namespace win;
 

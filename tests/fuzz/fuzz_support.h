@@ -18,7 +18,7 @@
 
 #include "platform/emu/kernel/fault_testing.h"
 #include "platform/win32.h"
-#include "tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 // The run's Windows directory lies in a new folder in the temporary folder
 // ($TMPDIR; tools/run-fuzzer.sh puts it in memory, where the writes' syncs

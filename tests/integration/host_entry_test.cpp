@@ -9,7 +9,7 @@
 #include "host/entry.h"
 #include "host/instance.h"
 #include "platform/emu/kernel/fault_testing.h"
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/host_saver_fixture.h"
 
 using namespace win;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 extern char** environ;
 

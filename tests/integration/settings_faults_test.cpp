@@ -18,8 +18,9 @@
 
 #include "host/entry.h"
 #include "settings/settings_store.h"
-#include "tests/unit/host_saver_fixture.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/case_name.h"
+#include "tests/support/host_saver_fixture.h"
+#include "tests/support/temp_home.h"
 
 using namespace win;
 
@@ -416,13 +417,7 @@ TEST_P(SettingsFaults, SaverAndDialogGoOnAndOkLosesNothing) {
 // A case is named, not printed byte by byte (some are 10 MB).
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.what; }
 
-INSTANTIATE_TEST_SUITE_P(Faults, SettingsFaults, testing::ValuesIn(FaultCases()),
-                         [](const testing::TestParamInfo<FaultCase>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.what))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsFaults, testing::ValuesIn(FaultCases()), NamedByWhat{});
 
 // Every scroll bar to one end: five settings change, so OK writes five keys.
 void ScrollAllTo(HWND dialog, WORD end) {

@@ -20,8 +20,8 @@
 #include "platform/emu/testing.h"
 #include "scene/scene.h"
 #include "tests/soak/heap_in_use.h"
-#include "tests/unit/host_saver_fixture.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/host_saver_fixture.h"
+#include "tests/support/temp_home.h"
 #include "tools/quellix-render/saver_run.h"
 
 #ifndef QUELLIX_SOAK_DIVISOR

@@ -11,7 +11,7 @@
 
 #include "platform/emu/testing.h"
 #include "platform/win32.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 using DialogSteps = std::function<void(win::HWND dialog)>;
 

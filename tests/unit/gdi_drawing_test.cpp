@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "tests/unit/gdi_fixture.h"
+#include "tests/support/gdi_fixture.h"
 
 using namespace win;
 

@@ -84,10 +84,10 @@ SceneRun RunScene(const Case& c, bool keep, bool blank = false) {
     if (c.neighbourDraws) DrawNeighbour(neighbour, message);
     if (message == c.restartAt) sceneState.sceneEnd = win::GetTickCount() - 1;
     if (blank) std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
-    const std::uint64_t before = gdi::PixelsWritten();
+    const std::uint64_t before = gdi::PixelsWritten(surface);
     for (int step = 0; step < kStepsPerMessage; ++step) StepScene();
     run.pictures.push_back(Picture(surface));
-    run.written.push_back(gdi::PixelsWritten() - before);
+    run.written.push_back(gdi::PixelsWritten(surface) - before);
     emu::AdvanceTicks(message % 2 ? 15 : 16);  // 64 messages a second
   }
   DestroyPaletteState(sceneState.scenePalette);

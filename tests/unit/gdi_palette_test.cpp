@@ -1,6 +1,6 @@
 #include <set>
 
-#include "tests/unit/gdi_fixture.h"
+#include "tests/support/gdi_fixture.h"
 
 using namespace win;
 

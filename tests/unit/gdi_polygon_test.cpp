@@ -1,7 +1,7 @@
 #include <climits>
 #include <random>
 
-#include "tests/unit/gdi_fixture.h"
+#include "tests/support/gdi_fixture.h"
 
 using namespace win;
 

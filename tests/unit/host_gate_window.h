@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/host_fixture.h"
+#include "tests/support/host_fixture.h"
 
 class GateWindowTest : public testing::Test {
  protected:

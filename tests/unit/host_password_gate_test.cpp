@@ -6,8 +6,8 @@
 
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/kernel/windows_directory.h"
+#include "tests/support/temp_home.h"
 #include "tests/unit/host_gate_window.h"
-#include "tests/unit/temp_home.h"
 
 using namespace win;
 

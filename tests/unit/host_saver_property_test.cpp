@@ -6,7 +6,7 @@
 #include <array>
 #include <random>
 
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/host_saver_fixture.h"
 
 using namespace win;
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/host_saver_fixture.h"
 
 using namespace win;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "settings/settings_store.h"
-#include "tests/unit/host_saver_fixture.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/host_saver_fixture.h"
+#include "tests/support/temp_home.h"
 
 using namespace win;
 

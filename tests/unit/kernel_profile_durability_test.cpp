@@ -12,7 +12,7 @@
 #include "platform/emu/kernel/atomic_file.h"
 #include "platform/emu/testing.h"
 #include "platform/win32.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 

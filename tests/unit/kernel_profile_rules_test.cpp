@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "platform/win32.h"
-#include "tests/unit/kernel_profile_cases.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/kernel_profile_cases.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 

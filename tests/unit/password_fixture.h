@@ -6,7 +6,7 @@
 
 #include "platform/components/password_store.h"
 #include "platform/emu/testing.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 class PasswordWorld : public ::testing::Test {
  protected:

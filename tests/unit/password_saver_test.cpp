@@ -6,7 +6,7 @@
 
 #include "platform/components/builtin_components.h"
 #include "platform/components/prompt_view.h"
-#include "tests/unit/host_saver_fixture.h"
+#include "tests/support/host_saver_fixture.h"
 #include "tests/unit/password_fixture.h"
 #include "tests/unit/password_saver_stand_in.h"
 

@@ -2,7 +2,7 @@
 // must happen only when the picture or the colours changed.
 #include <functional>
 
-#include "tests/unit/gdi_fixture.h"
+#include "tests/support/gdi_fixture.h"
 #include "tests/unit/user_world.h"
 
 namespace user_test {

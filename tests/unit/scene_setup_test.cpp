@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "tests/unit/scene_fixture.h"
 
 using namespace win;
@@ -63,6 +64,7 @@ struct ReplayedScene {
 };
 
 struct SetUpCase {
+  const char* what;
   std::int32_t Vertices, Change, Speed, Type;
   std::int16_t vertexCount, frequencyRange, vertexSpeed, mode;  // before the random mode's draws
 };
@@ -139,20 +141,20 @@ TEST_P(SceneSetUpTest, FollowsTheSettingsAndTheGeneratorInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, SceneSetUpTest,
     ::testing::Values(
-        // Vertices, Change, Speed, Type -> vertexCount, frequencyRange, vertexSpeed, mode
-        SetUpCase{3, 18, 4, 2, 3, 19, 4, 2},       // the defaults
-        SetUpCase{99, 50, 30, 2, 99, 51, 30, 2},   // the dialog's largest values
-        SetUpCase{100, 18, 4, 2, 0, 19, 4, 2},     // no vertices
-        SetUpCase{150, 18, 4, 2, 50, 19, 4, 2},    // reduced modulo 100
-        SetUpCase{3, 18, 4, 0, 3, 19, 4, 0},       // no mirroring, edges in the fill colour
-        SetUpCase{3, 18, 4, 1, 3, 19, 4, 1},       // no mirroring, black edges
-        SetUpCase{3, 18, 4, 3, 3, 19, 4, 3},       // mirrored, black edges
-        SetUpCase{3, 18, 4, 4, 3, 19, 4, 4},       // random mode from the defaults
-        SetUpCase{99, 50, 30, 4, 99, 51, 30, 4},   // random mode from the largest values
-        SetUpCase{2, 1, 1, 4, 2, 2, 1, 4},         // random mode from the smallest values
-        SetUpCase{3, -18, -4, -7, 3, 19, 4, 2},    // magnitudes of Change, Speed and Type
-        SetUpCase{3, 200, 150, 9, 3, 100, 100, 4}  // capped at 100; 9 mod 5 is the random mode
-        ));
+        // what; Vertices, Change, Speed, Type -> vertexCount, frequencyRange, vertexSpeed, mode
+        SetUpCase{"the defaults", 3, 18, 4, 2, 3, 19, 4, 2},
+        SetUpCase{"the dialog's largest values", 99, 50, 30, 2, 99, 51, 30, 2},
+        SetUpCase{"no vertices", 100, 18, 4, 2, 0, 19, 4, 2},
+        SetUpCase{"reduced modulo 100", 150, 18, 4, 2, 50, 19, 4, 2},
+        SetUpCase{"no mirroring, edges in the fill colour", 3, 18, 4, 0, 3, 19, 4, 0},
+        SetUpCase{"no mirroring, black edges", 3, 18, 4, 1, 3, 19, 4, 1},
+        SetUpCase{"mirrored, black edges", 3, 18, 4, 3, 3, 19, 4, 3},
+        SetUpCase{"random mode from the defaults", 3, 18, 4, 4, 3, 19, 4, 4},
+        SetUpCase{"random mode from the largest values", 99, 50, 30, 4, 99, 51, 30, 4},
+        SetUpCase{"random mode from the smallest values", 2, 1, 1, 4, 2, 2, 1, 4},
+        SetUpCase{"magnitudes of Change, Speed and Type", 3, -18, -4, -7, 3, 19, 4, 2},
+        SetUpCase{"capped at 100, Type 9 is the random mode", 3, 200, 150, 9, 3, 100, 100, 4}),
+    NamedByWhat{});
 
 // Values no dialog writes, only an edited profile file: each must reduce to a
 // usable scene. Random-mode results are bounded, the rest exact.
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnsafeCase{"zero width", 0, 48, 3, 18, 4, 2, 3, 3, 19, 19, 4, 4},
         UnsafeCase{"zero height", 64, 0, 99, 50, 30, 3, 99, 99, 51, 51, 30, 30},
         UnsafeCase{"zero area, random", 0, 0, 99, 50, 30, 4, 2, 100, 1, 50, 1, 30}),
-    [](const ::testing::TestParamInfo<UnsafeCase>& info) { return "Case" + std::to_string(info.index); });
+    NamedByWhat{});
 
 TEST_F(SceneTest, ZeroWidthPutsEveryVertexOnColumnZeroAndDrawsNothing) {
   UseArea(0, 6, 6, 6);

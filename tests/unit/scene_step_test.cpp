@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/unit/scene_fixture.h"
@@ -68,7 +69,8 @@ TEST_P(SceneStepTypeTest, ThousandStepsLeakNoObjects) {
   EXPECT_EQ(gdi::LiveObjectCount(), objects);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, SceneStepTypeTest, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Types, SceneStepTypeTest, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& info) { return "Type" + std::to_string(info.param); });
 
 TEST_F(SceneTest, MirroredCopiesOfColumnZeroLieOnColumnWidth) {
   constexpr int kWidth = 20, kHeight = 16;
@@ -194,6 +196,7 @@ TEST_P(SceneEndTest, TheStepAfterTheEndStartsANewScene) {
   EXPECT_FALSE(AllBlack());
 }
 
-INSTANTIATE_TEST_SUITE_P(StartTicks, SceneEndTest, ::testing::Values(5000u, 0xFFFFFFFFu - 40000u));
+INSTANTIATE_TEST_SUITE_P(StartTicks, SceneEndTest, ::testing::Values(5000u, 0xFFFFFFFFu - 40000u),
+                         [](const auto& info) { return "At" + std::to_string(info.param); });
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 

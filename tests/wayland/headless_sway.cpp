@@ -13,9 +13,9 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/temp_folder.h"
-#include "tests/x11/child_process.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb.h"
 
 extern char** environ;
 

@@ -16,13 +16,13 @@
 #include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/display_failure.h"
-#include "tests/unit/temp_home.h"
+#include "tests/support/saver_process.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/xvfb.h"
 #include "tests/wayland/headless_sway.h"
 #include "tests/wayland/input_inhibitor.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/wayland/virtual_pointer.h"
-#include "tests/x11/saver_process.h"
-#include "tests/x11/xvfb.h"
 
 namespace waylandtest {
 namespace {

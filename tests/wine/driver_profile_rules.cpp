@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "tests/unit/kernel_profile_cases.h"
+#include "tests/support/kernel_profile_cases.h"
 
 namespace {
 

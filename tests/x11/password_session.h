@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "tests/unit/temp_home.h"
-#include "tests/x11/saver_process.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/saver_process.h"
+#include "tests/support/xvfb.h"
 // clang-format on
 
 namespace x11test {

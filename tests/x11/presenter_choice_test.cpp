@@ -5,8 +5,8 @@
 #include <signal.h>
 #include <memory>
 #include "platform/emu/x11/x_errors.h"
-#include "tests/x11/saver_process.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/saver_process.h"
+#include "tests/support/xvfb.h"
 // clang-format on
 
 namespace emu::x11 {

@@ -13,9 +13,9 @@
 #include <vector>
 #include "tests/x11/top_level_windows.h"
 #include "platform/emu/x11/x_errors.h"
-#include "tests/x11/saver_process.h"
+#include "tests/support/saver_process.h"
 #include "tests/x11/screen_image.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 // clang-format on
 
 namespace x11test {

@@ -10,7 +10,7 @@
 
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/visual.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 
 namespace x11test {
 

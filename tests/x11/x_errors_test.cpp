@@ -5,7 +5,7 @@
 #include <signal.h>
 #include <thread>
 #include "platform/emu/x11/connection.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 // clang-format on
 
 namespace emu::x11 {

@@ -30,12 +30,12 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Make(wl_shm* shm, int width, int height) {
 }
 
 ShmBuffer::ShmBuffer(wl_buffer* buffer, std::uint32_t* pixels, std::size_t bytes, int width, int height)
-    : outdated(static_cast<std::size_t>(height)),
-      buffer_(buffer),
+    : buffer_(buffer),
       pixels_(pixels),
       bytes_(bytes),
       width_(width),
       height_(height) {
+  outdated.rows.resize(static_cast<std::size_t>(height));
   static const wl_buffer_listener listener{Released};
   wl_buffer_add_listener(buffer_, &listener, this);
 }

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/gdi/device.h"
 
@@ -35,11 +34,9 @@ class ShmBuffer {
   bool valid = false;
   std::uint64_t paletteGeneration = 0;
   int sourceX = 0, sourceY = 0;  // the surface point its top-left pixel shows
-  // The columns of each row drawn since it was written (buffer coordinates),
-  // all within rows [outdatedTop, outdatedBottom); and the surface's
-  // marks.clears when they were last added.
-  std::vector<gdi::RowMark> outdated;
-  int outdatedTop = 0, outdatedBottom = 0;
+  // What was drawn since it was written (buffer coordinates), and the
+  // surface's marks.clears when its marks were last added.
+  gdi::SurfaceMarks outdated;
   std::uint64_t marksSeen = 0;
 
  private:

@@ -16,15 +16,12 @@ struct RowRun {
   int last = 0;
 };
 
-// shown holds the indices last shown of area, a row after another. Copies
-// the marked part of each marked row of area into shown and lists those
-// rows in changed as runs of neighbouring rows, top to bottom.
-void TakeMarkedRows(gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
-                    std::vector<RowRun>& changed);
-
-// The same for a shown that holds nothing yet, or whose marks were missed:
-// all the rows, shown resized to fit.
-void TakeAllRows(gdi::Surface& surface, const win::RECT& area, std::vector<std::uint8_t>& shown,
-                 std::vector<RowRun>& changed);
+// shown holds the indices last shown of area, a row after another (resized
+// to fit). Copies the marked part of each marked row of area into shown, or
+// all of area with everything (for a shown that holds nothing yet, or whose
+// marks were missed), and lists the rows copied in changed as runs of
+// neighbouring rows, top to bottom.
+void TakeChangedRows(gdi::Surface& surface, const win::RECT& area, bool everything,
+                     std::vector<std::uint8_t>& shown, std::vector<RowRun>& changed);
 
 }  // namespace emu::x11

@@ -112,7 +112,7 @@ bool GlPresenter::Changed(const Frame& frame) {
   if (!drawn_ || gdi::PaletteGeneration() != shownPalette_) return true;
   if (shownSurface_ != frame.surface || !SameRect(shownRegion_, frame.region)) return true;
   const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
-  return MarksMissed(marks) || MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
+  return MarksMissed(marks) || gdi::MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
 }
 
 void GlPresenter::Present(const Frame& frame) {
@@ -171,11 +171,7 @@ void GlPresenter::UploadIndices(gdi::Surface& surface, const win::RECT& area, bo
     textureHeight_ = height;
     everything = true;
   }
-  if (everything) {
-    TakeAllRows(surface, area, shownIndices_, changedRows_);
-  } else {
-    TakeMarkedRows(surface, area, shownIndices_, changedRows_);
-  }
+  TakeChangedRows(surface, area, everything, shownIndices_, changedRows_);
   for (const RowRun& run : changedRows_) {
     int rows = run.last - run.first;
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, run.first, width, rows, GL_LUMINANCE, GL_UNSIGNED_BYTE,

@@ -30,7 +30,7 @@ bool Presenter::Changed(const Frame& frame) {
   if (shownSurface_ != frame.surface || !SameRect(shownRegion_, frame.region)) return true;
   const gdi::SurfaceMarks& marks = gdi::Marks(*frame.surface);
   if (MarksMissed(marks)) return true;
-  return MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
+  return gdi::MarksTouch(marks, ClipToSurface(frame.region, *frame.surface));
 }
 
 void Presenter::Present(const Frame& frame) {
@@ -90,9 +90,9 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
-// Columns [first, last) of image row y from the surface row. An indexed
-// image of one byte a pixel holds the indices themselves: copying is the
-// conversion.
+// Columns [first, last) of image row y from the surface row that it shows
+// (whose first column is the image's). An indexed image of one byte a pixel
+// holds the indices themselves: copying is the conversion.
 void Presenter::ConvertRowPart(const std::uint8_t* row, int y, int first, int last) {
   std::uint8_t* out =
       reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
@@ -106,24 +106,19 @@ void Presenter::ConvertRowPart(const std::uint8_t* row, int y, int first, int la
 }
 
 win::RECT Presenter::Convert(gdi::Surface& surface, const win::RECT& area, bool everything) {
-  const int width = area.right - area.left;
   const std::uint8_t* pixels = gdi::Pixels(surface).data();
-  const gdi::SurfaceMarks& marks = gdi::Marks(surface);
   WaitForLastPut();  // before the image changes
-  win::RECT changed{width, image_->height, 0, 0};
-  const int top = everything ? 0 : std::max(marks.top - area.top, 0);
-  const int bottom = everything ? image_->height : std::min(marks.bottom - area.top, image_->height);
-  for (int y = top; y < bottom; ++y) {
-    const gdi::RowMark& mark = marks.rows[std::size_t(area.top + y)];
-    const int first = everything ? 0 : std::max<int>(mark.left - area.left, 0);
-    const int last = everything ? width : std::min<int>(mark.right - area.left, width);
-    if (first >= last) continue;
-    ConvertRowPart(pixels + std::size_t(area.top + y) * std::size_t(surface.width) + area.left, y, first,
-                   last);
-    changed = {std::min<win::LONG>(changed.left, first), std::min<win::LONG>(changed.top, y),
-               std::max<win::LONG>(changed.right, last), y + 1};
-  }
-  return changed;
+  win::RECT changed{};
+  gdi::WalkMarkedSpans(
+      gdi::Marks(surface), area, everything,
+      [&](int y, int left, int right) {
+        ConvertRowPart(pixels + std::size_t(y) * std::size_t(surface.width) + area.left, y - area.top,
+                       left - area.left, right - area.left);
+      },
+      [&](const win::RECT& band) { gdi::Widen(changed, band); });
+  if (changed.left >= changed.right) return {};
+  return {changed.left - area.left, changed.top - area.top, changed.right - area.left,
+          changed.bottom - area.top};
 }
 
 void Presenter::MakeImage(int width, int height) {

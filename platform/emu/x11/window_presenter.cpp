@@ -16,15 +16,4 @@ bool SameRect(const win::RECT& a, const win::RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool MarkedIn(const gdi::RowMark& mark, const win::RECT& area) {
-  return mark.left < area.right && mark.right > area.left && mark.left < mark.right;
-}
-
-bool MarksTouch(const gdi::SurfaceMarks& marks, const win::RECT& area) {
-  for (int y = std::max<int>(marks.top, area.top); y < std::min<int>(marks.bottom, area.bottom); ++y) {
-    if (MarkedIn(marks.rows[std::size_t(y)], area)) return true;
-  }
-  return false;
-}
-
 }  // namespace emu::x11

@@ -36,8 +36,4 @@ class WindowPresenter {
 win::RECT ClipToSurface(win::RECT region, const gdi::Surface& surface);
 bool SameRect(const win::RECT& a, const win::RECT& b);
 
-// Whether a row's mark names columns of area; whether any mark names a part of it.
-bool MarkedIn(const gdi::RowMark& mark, const win::RECT& area);
-bool MarksTouch(const gdi::SurfaceMarks& marks, const win::RECT& area);
-
 }  // namespace emu::x11

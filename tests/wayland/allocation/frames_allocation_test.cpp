@@ -8,8 +8,8 @@
 #include "platform/emu/headless/headless_display.h"
 #include "platform/emu/user/window_table.h"
 #include "platform/emu/wayland/wayland_display.h"
-#include "tests/allocation/allocation_count.h"
-#include "tests/unit/gdi_fixture.h"
+#include "tests/support/allocation_count.h"
+#include "tests/support/gdi_fixture.h"
 #include "tests/wayland/headless_sway.h"
 
 using namespace win;

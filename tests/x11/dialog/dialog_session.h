@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/unit/temp_home.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/xvfb.h"
 
 namespace dialogtest {
 

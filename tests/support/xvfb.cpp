@@ -1,4 +1,4 @@
-#include "tests/x11/xvfb.h"
+#include "tests/support/xvfb.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 
 #include <thread>
 
-#include "tests/x11/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace x11test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "tests/allocation/allocation_count.h"
+#include "tests/support/allocation_count.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "host/saver_window.h"
 #include "scene/scene.h"
 #include "scene/scene_driver.h"
-#include "tests/unit/host_fixture.h"
+#include "tests/support/host_fixture.h"
 
 inline void ResetSaverValues() {
   ResetGateValues();

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "tests/unit/temp_home.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 

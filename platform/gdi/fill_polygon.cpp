@@ -4,6 +4,7 @@
 // that begins there.
 #include "platform/gdi/edge_table.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/scan_work.h"
 
 namespace gdi {
 namespace {
@@ -35,7 +36,7 @@ void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, Co
 
 // Rows [y, until) crossed by the same edges. The edges are passed as a span
 // (a copy of pointer and size), so the loop keeps them in registers: the
-// stores into the rows could otherwise change any global, such as `active`.
+// stores into the rows could otherwise change the edge table they live in.
 template <class Writer>
 void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
   if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
@@ -49,15 +50,17 @@ void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Wri
 }  // namespace
 
 template <class Writer>
-void FillPolygon(const win::RECT& area, const win::POINT* points, std::size_t count, win::POINT origin,
-                 Writer& writer) {
-  ScanEdges(area, BuildEdges(points, count, origin, area, false),
-            [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-              FillRows(e, y, until, {area.left, area.right}, writer);
-            });
+void FillPolygon(ScanWork& work, const win::RECT& area, const win::POINT* points, std::size_t count,
+                 win::POINT origin, Writer& writer) {
+  BuildEdges(work.table, points, count, origin, area, false);
+  ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
+    FillRows(e, y, until, {area.left, area.right}, writer);
+  });
 }
 
-template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, DirectWriter&);
-template void FillPolygon(const win::RECT&, const win::POINT*, std::size_t, win::POINT, CoverWriter&);
+template void FillPolygon(ScanWork&, const win::RECT&, const win::POINT*, std::size_t, win::POINT,
+                          DirectWriter&);
+template void FillPolygon(ScanWork&, const win::RECT&, const win::POINT*, std::size_t, win::POINT,
+                          CoverWriter&);
 
 }  // namespace gdi

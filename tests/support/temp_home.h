@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 class TempHome {
  public:

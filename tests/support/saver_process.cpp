@@ -1,4 +1,4 @@
-#include "tests/x11/saver_process.h"
+#include "tests/support/saver_process.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/temp_folder.h"
-#include "tests/x11/child_process.h"
-#include "tests/x11/xvfb.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xvfb.h"
 
 extern char** environ;
 
