@@ -25,6 +25,8 @@ namespace emu {
 void ResetWorld();
 
 void SetScreenSize(int width, int height);  // headless; call before making windows
+// The headless screen changes size under the windows, as a display does.
+void ResizeScreen(int width, int height);
 // Timers of a shorter period fire every `microseconds` (at least 1000): the
 // k-th at their start + floor(k * resolution) ms.
 void SetTimerResolutionUs(std::uint32_t microseconds);
@@ -61,7 +63,8 @@ int PresentationCount();  // presentations that showed at least one window
 // Windows of other processes, for previews and the single-instance test.
 void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string className = "",
                       std::string title = "");
-void RemoveForeignWindow(std::uint32_t id);  // our children of it are destroyed
+void RemoveForeignWindow(std::uint32_t id);                      // our children of it are destroyed
+void MoveForeignWindow(std::uint32_t id, win::RECT screenRect);  // and reports it
 std::vector<win::MSG> ForeignPostedMessages();
 
 }  // namespace emu
