@@ -94,6 +94,14 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     XSync(other, False);
     return host;
   }
+  // The colormap that an indexed screen shows its pixels through.
+  Colormap Installed() {
+    int count = 0;
+    Colormap* maps = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
+    Colormap first = count > 0 ? maps[0] : None;
+    if (maps != nullptr) XFree(maps);
+    return first;
+  }
   // Of a window of that size, the pixels drawn, or those drawn right of or
   // below the first `beyond` columns and rows.
   int DrawnPixels(::Window window, int width, int height, std::pair<int, int> beyond = {0, 0}) {

@@ -165,6 +165,7 @@ void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   Native& native = found->second;
+  native.window->ReinstallLostColormap();
   Frame frame{&screen, screenRect};
   native.presenter->Present(frame);
   if (native.presenter->lost()) {
@@ -236,6 +237,10 @@ void X11Display::Handle(XEvent& event) {
   if (event.type == ConfigureNotify) FollowConfigure(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
+  }
+  if (event.type == ColormapNotify) {
+    if (Native* native = NativeOf(event.xcolormap.window)) native->window->NoteColormapChange(event.xcolormap);
+    return;
   }
   TranslatedEvent translated = translator_.Translate(event);
   Native* native = NativeOf(translated.window);
