@@ -10,7 +10,8 @@ share/doc/quellix/copyright
 share/man/man1/quellix-render.1.gz
 share/man/man1/quellix.1.gz
 share/xscreensaver/config/quellix.xml"
-kPrograms="bin/quellix bin/quellix-render libexec/quellix/quellix-locker"
+kPrograms="quellix quellix-render"  # the user's, with manual pages
+kBinaries="bin/quellix bin/quellix-render libexec/quellix/quellix-locker"
 
 Fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -26,10 +27,25 @@ ExpectShippedFiles() {
 # nor the compiler's .comment section.
 ExpectStripped() {
   local program
-  for program in $kPrograms; do
+  for program in $kBinaries; do
     if readelf --sections --wide "$1/$program" | grep -Eq '\.symtab|\.debug_|\.comment'; then
       Fail "$1/$program is not stripped"
     fi
+  done
+}
+
+# ExpectDocumentedOptions PREFIX: every option that a program's --help lists
+# is in its manual page (as an entry of its own) and in the README.
+ExpectDocumentedOptions() {
+  local program page readme options option
+  readme=$(zcat "$1/share/doc/quellix/README.md.gz")
+  for program in $kPrograms; do
+    page=$(zcat "$1/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
+    options=$("$1/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
+    for option in $options; do
+      grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
+      grep -Eq -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|$)" <<<"$readme" || Fail "the README lacks $program's $option"
+    done
   done
 }
 
@@ -38,7 +54,7 @@ ExpectStripped() {
 # their stacks protected.
 ExpectHardened() {
   local program dynamic symbols
-  for program in $kPrograms; do
+  for program in $kBinaries; do
     dynamic=$(readelf --dynamic --program-headers --file-header --wide "$1/$program")
     grep -Eq 'Type: +DYN' <<<"$dynamic" || Fail "$program is not position-independent"
     grep -Eq 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" || Fail "$program is not bound at start (now) as a PIE"

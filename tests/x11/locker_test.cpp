@@ -24,6 +24,7 @@
 #include "platform/emu/x11/x_errors.h"
 #include "platform/locker/prompt_window.h"
 #include "tests/x11/screen_image.h"
+#include "tests/x11/screen_size.h"
 #include "tests/support/screen_watch.h"
 // clang-format on
 
@@ -351,21 +352,11 @@ TEST_F(LockerOnTwoMonitors, ThePromptStandsOnTheMonitorWithThePointer) {
 
 // A docked laptop, a new monitor: the screen grows under the lock, and the
 // lock grows with it, the saver's window too. Xvfb grows only up to the size
-// it started with: it starts large and is made small first, its one output
-// switched off, as xrandr --fb does.
+// it started with: it starts large and is made small first.
 class LockerOnAGrowingScreen : public Locker {
  protected:
   LockerOnAGrowingScreen() : Locker(800, 600) {}
 
-  void SetScreenSize(int width, int height) {
-    ::Window root = DefaultRootWindow(other_);
-    XRRScreenResources* resources = XRRGetScreenResources(other_, root);
-    if (width < kWidth)
-      XRRSetCrtcConfig(other_, resources, resources->crtcs[0], CurrentTime, 0, 0, None, RR_Rotate_0, nullptr, 0);
-    XRRFreeScreenResources(resources);
-    XRRSetScreenSize(other_, root, width, height, width / 4, height / 4);
-    XSync(other_, False);
-  }
   bool Spans(::Window window, int width, int height) {
     XWindowAttributes attributes{};
     return window != 0 && XGetWindowAttributes(other_, window, &attributes) && attributes.width == width &&
@@ -374,7 +365,7 @@ class LockerOnAGrowingScreen : public Locker {
 };
 
 TEST_F(LockerOnAGrowingScreen, TheCoverAndTheSaverFollowTheScreen) {
-  SetScreenSize(kWidth / 2, kHeight / 2);
+  ResizeScreen(other_, kWidth / 2, kHeight / 2);
   XTestFakeMotionEvent(other_, 0, kWidth / 8, kHeight / 8, CurrentTime);  // out of the saver's corner
   LockWith("pw");
   ::Window desktop = MapDesktop(other_, kWidth / 2, kHeight / 2);
@@ -389,7 +380,7 @@ TEST_F(LockerOnAGrowingScreen, TheCoverAndTheSaverFollowTheScreen) {
     cover = top != desktop ? top : 0;
     return cover != 0 && SaverWindowIn(cover) != 0 && GrabsHeldElsewhere();
   })) << locker->errors();
-  SetScreenSize(kWidth, kHeight);
+  ResizeScreen(other_, kWidth, kHeight);
   XMoveResizeWindow(other_, desktop, 0, 0, unsigned(kWidth), unsigned(kHeight));  // as a desktop follows
   XSync(other_, False);
   EXPECT_TRUE(WaitUntil([&] { return Spans(cover, kWidth, kHeight) && Spans(SaverWindowIn(cover), kWidth, kHeight); }))

@@ -47,11 +47,6 @@ bool ShowsFullScreen(const std::string& tail) {
   return at != std::string::npos && (tail[at] == 's' || tail[at] == 'S');
 }
 
-bool ShowsAPreview(const std::string& tail) {
-  std::size_t at = ModeAt(tail);
-  return at != std::string::npos && IsPreview(tail[at]);
-}
-
 std::optional<std::string> TailProblem(const std::string& tail) {
   std::size_t at = ModeAt(tail);
   if (at == std::string::npos) return std::nullopt;

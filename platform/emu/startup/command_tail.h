@@ -8,10 +8,9 @@
 
 namespace startup {
 
-// The modes that show a saver window (s, p, l) need the X display; the
-// dialogs show on the desktop through GTK.
+// The modes that show a saver window (s, p, l) need a display; the dialogs
+// show on the desktop through their view.
 bool ShowsASaverWindow(const std::string& tail);
-bool ShowsAPreview(const std::string& tail);  // p or l
 bool ShowsFullScreen(const std::string& tail);  // s
 
 // What the entry refuses whatever the display shows: an unknown mode letter

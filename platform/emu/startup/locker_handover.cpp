@@ -58,7 +58,12 @@ std::string LockerPath() {
   return self.substr(0, self.rfind('/') + 1) + QUELLIX_INSTALLED_LOCKER;
 }
 
-std::optional<int> HandOverToLocker(const DisplayOptions& options) {
+bool ChoosesX11(const DisplayOptions& options) {
+  const emu::DisplayBackEnd* backEnd = ChosenBackEnd(options);
+  return backEnd != nullptr && std::strcmp(backEnd->kind, "x11") == 0;
+}
+
+std::optional<int> HandOverToLocker(bool verbose) {
   const char* display = std::getenv("DISPLAY");
   if (locker::DisplayClaimed(display ? display : "")) {
     std::fputs("quellix: the screen is locked already: another quellix locks this display\n", stderr);
@@ -67,7 +72,7 @@ std::optional<int> HandOverToLocker(const DisplayOptions& options) {
   if (!PasswordOn()) return std::nullopt;
   std::string locker = LockerPath(), self = OwnPath();
   std::vector<const char*> argv{locker.c_str(), "--saver", self.c_str()};
-  if (options.verbose) argv.push_back("--verbose");
+  if (verbose) argv.push_back("--verbose");
   argv.push_back(nullptr);
   execv(locker.c_str(), const_cast<char* const*>(argv.data()));
   std::fprintf(stderr, "quellix: cannot start the locker %s (%s): the screen is not locked\n", locker.c_str(),

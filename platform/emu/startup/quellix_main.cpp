@@ -14,10 +14,10 @@
 #include "platform/components/builtin_components.h"
 #include "platform/components/locker_verifier.h"
 #include "platform/components/password_switch.h"
-#include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/kernel/private_memory.h"
 #include "platform/emu/kernel/termination_signals.h"
+#include "platform/emu/startup/back_ends.h"
 #include "platform/emu/startup/command_tail.h"
 #include "platform/emu/startup/host_conventions.h"
 #include "platform/emu/startup/locker_handover.h"
@@ -33,31 +33,23 @@ int Refuse(const std::string& problem) {
   return -1;
 }
 
-// Under the locker, the saver draws inside the locker's cover, its input and
-// its verifier's answers come from the locker.
-void RunUnderLocker(const startup::SaverDisplay& display, unsigned long cover) {
-  display.x11->RunUnderLocker(cover, locker::kSaverInputFd);
-  components::UseLockerVerifier(locker::kSaverVerifyFd);
-}
-
-int RunEntry(const StartRequest& request, const startup::DisplayOptions& options,
-             std::optional<unsigned long> lockerCover) {
+int RunEntry(const StartRequest& request, const startup::DisplayOptions& options) {
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
   bool saverMode = startup::ShowsASaverWindow(tail);
-  const startup::SaverDisplay* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
+  const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
-  if (lockerCover && !display->x11) return Refuse("--under-locker runs the saver on X11 only");
   components::RegisterBuiltinComponents();
-  if (lockerCover) RunUnderLocker(*display, *lockerCover);
-  emu::gtk::UseGtkDialogs();
+  // Under the locker, its prompt answers the saver's verifier.
+  if (options.open.lockerCover != 0) components::UseLockerVerifier(locker::kSaverVerifyFd);
+  startup::UseDialogView();
   int result = HostEntry(emu::ProgramModule(), tail.c_str());
-  if (!saverMode) return result;
-  if (display->x11)
-    if (std::optional<int> failed = display->x11->failureExit()) return *failed;
-  // On Wayland the back end has said why no preview can be shown.
-  if (result == -1 && (display->x11 || !startup::ShowsAPreview(tail))) {
-    std::string why = startup::WhyNoSaverWindow(tail, request.origin, display->name);
+  if (const emu::DisplayFailure* failed = emu::ReportedDisplayFailure()) {
+    std::fprintf(stderr, "quellix: %s\n", failed->reason.c_str());
+    return failed->exitCode;
+  }
+  if (saverMode && result == -1) {
+    std::string why = startup::WhyNoSaverWindow(tail, request.origin, *display);
     std::fprintf(stderr, "quellix: %s\n", why.c_str());
   }
   return result;
@@ -68,11 +60,16 @@ int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
   std::string problem;
-  std::optional<unsigned long> lockerCover = startup::TakeLockerCover(arguments, &problem);
+  if (std::optional<unsigned long> cover = startup::TakeLockerCover(arguments, &problem)) {
+    if (!startup::ChoosesX11(options)) return Refuse("--under-locker runs the saver on X11 only");
+    options.open.lockerCover = *cover;
+    options.open.lockerInput = locker::kSaverInputFd;
+  }
   if (!problem.empty()) return Refuse(problem);
   auto root = [options] {
-    const startup::SaverDisplay* display = startup::OpenSaverDisplay(options);
-    return display && display->x11 ? display->x11->root() : 0ul;
+    return startup::OpenSaverDisplay(options)
+               ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
+               : 0ul;
   };
   StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {
@@ -89,9 +86,9 @@ int Run(int argc, char** argv) {
   }
   bool fromAHost = !request.origin.empty();
   if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
-  if (!lockerCover && startup::ShowsFullScreen(request.tail) && !startup::UsesWayland(options.x11Asked))
-    if (std::optional<int> locked = startup::HandOverToLocker(options)) return *locked;
-  return RunEntry(request, options, lockerCover);
+  if (options.open.lockerCover == 0 && startup::ShowsFullScreen(request.tail) && startup::ChoosesX11(options))
+    if (std::optional<int> locked = startup::HandOverToLocker(options.open.verbose)) return *locked;
+  return RunEntry(request, options);
 }
 
 }  // namespace

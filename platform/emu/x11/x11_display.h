@@ -36,6 +36,7 @@ class X11Display : public emu::Display {
   ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
   void CreateNativeWindow(const NativeWindowRequest& request) override;
   void DestroyNativeWindow(std::uint32_t id) override;
+  void MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) override;
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
@@ -45,12 +46,8 @@ class X11Display : public emu::Display {
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
   bool ActivateForeignWindow(std::uint32_t id) override;
-  bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
-                           win::LPARAM lParam) override;
-
-  // The exit code of a run that the display ended, when it did: a window the
-  // saver was given that it cannot use, or its own destroyed by another client.
-  std::optional<int> failureExit() const { return failureExit_; }
+  // Other programs' X windows take no messages of the platform's: posting fails, as by default.
+  std::uint32_t RootWindowId() const override { return static_cast<std::uint32_t>(root()); }
 
   ::Window root() const { return connection_->root(); }
   ::Window XWindowOf(std::uint32_t id) const;  // 0 when it has none
@@ -72,13 +69,16 @@ class X11Display : public emu::Display {
 
   X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
              const PresenterOptions& presenters);
+  std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
   ::Window ParentOf(const NativeWindowRequest& request) const;
   std::unique_ptr<XWindow> MakeChild(const NativeWindowRequest& request, ::Window parent, VisualChoice* visual);
-  std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
   void TakeLockerInput();
   Native* NativeOf(::Window window);
   std::unique_ptr<XWindow> CreateChildOf(::Window parent, const win::RECT& screenRect,
                                          const VisualChoice& visual, const WindowIdentity& identity);
+  std::optional<win::RECT> InParent(::Window parent, const win::RECT& screenRect);
+  bool IsForeignParent(::Window window);
+  void FollowConfigure(XEvent& event);
   void Handle(XEvent& event);
   void HandleExposed(Native& native);
   void HandleDestroyed(::Window window);
@@ -92,7 +92,6 @@ class X11Display : public emu::Display {
   std::map<std::uint32_t, Native> natives_;
   std::unique_ptr<LockerLink> locker_;  // under the locker
   std::vector<::Window> lostParents_;  // gone before their child could watch them
-  std::optional<int> failureExit_;     // a window given that cannot be used, or destroyed
   bool cursorVisible_ = true;
   bool pumping_ = false;
   bool motionPending_ = false;
@@ -100,7 +99,7 @@ class X11Display : public emu::Display {
   LoopWakeup wakeup_;
 };
 
-// Opens $DISPLAY and makes it the platform's display; null with *error when it cannot.
-X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters = {});
+// For the start-up: $DISPLAY, or --x11 where $WAYLAND_DISPLAY is set too.
+DisplayBackEnd BackEnd();
 
 }  // namespace emu::x11
