@@ -59,7 +59,8 @@ BOOL WaitForAnswer(HWND saver, UINT_PTR timer) {
 
 void UseLockerVerifier(int fd) {
   verifyFd = fd;
-  emu::AddComponent("PASSWORD.CPL", {emu::Export("VerifyScreenSavePwd", &VerifyScreenSavePwdWithLocker)}, true);
+  emu::AddComponent("PASSWORD.CPL", {emu::Export("VerifyScreenSavePwd", &VerifyScreenSavePwdWithLocker)},
+                    true);
 }
 
 BOOL WINAPI VerifyScreenSavePwdWithLocker(HWND saver) {

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/components/change_view_gtk.h"
-#include "platform/password/password_store.h"
 #include "platform/components/password_testing.h"
 #include "platform/emu/kernel/text.h"
+#include "platform/password/password_store.h"
 
 using namespace win;
 

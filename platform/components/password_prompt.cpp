@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/password/password_store.h"
 #include "platform/components/prompt_view.h"
-#include "platform/password/secret_text.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/user/display.h"
 #include "platform/emu/user/input_state.h"
+#include "platform/password/password_store.h"
+#include "platform/password/secret_text.h"
 
 using namespace win;
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/password/password_store.h"
 #include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/kernel/windows_directory.h"
+#include "platform/password/password_store.h"
 
 namespace components {
 namespace {

@@ -14,15 +14,6 @@ constexpr long kCoverEvents = StructureNotifyMask | SubstructureNotifyMask | Vis
                               ButtonReleaseMask | PointerMotionMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
-Cursor MakeBlankCursor(::Display* display, ::Window window) {
-  static const char kNoBits[1] = {0};
-  Pixmap empty = XCreateBitmapFromData(display, window, kNoBits, 1, 1);
-  XColor black{};
-  Cursor cursor = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
-  XFreePixmap(display, empty);
-  return cursor;
-}
-
 // The window an event is about: for those of a parent's children, the child.
 ::Window Subject(const XEvent& event) {
   switch (event.type) {
@@ -59,12 +50,10 @@ Cover::Cover(::Display* display) : display_(display), root_(DefaultRootWindow(di
   attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
   attributes.override_redirect = True;
   attributes.event_mask = kCoverEvents;
-  window_ = XCreateWindow(display_, root_, 0, 0, unsigned(width_), unsigned(height_), 0, CopyFromParent,
-                          InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask,
-                          &attributes);
+  window_ =
+      XCreateWindow(display_, root_, 0, 0, unsigned(width_), unsigned(height_), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
   XStoreName(display_, window_, "Quellix locker");
-  blank_ = MakeBlankCursor(display_, window_);
-  XDefineCursor(display_, window_, blank_);
   XMapRaised(display_, window_);
   TryGrabs();
 }
@@ -73,7 +62,6 @@ Cover::~Cover() {
   XUngrabKeyboard(display_, CurrentTime);
   XUngrabPointer(display_, CurrentTime);
   if (!gone_) XDestroyWindow(display_, window_);
-  XFreeCursor(display_, blank_);
   XFlush(display_);
 }
 
@@ -216,10 +204,11 @@ void Cover::TryGrabs() {
     keyboardGrabbed_ =
         XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   if (!pointerGrabbed_)
-    pointerGrabbed_ = XGrabPointer(display_, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None,
-                                   blank_, CurrentTime) == GrabSuccess;
+    pointerGrabbed_ = XGrabPointer(display_, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime) == GrabSuccess;
   if (keyboardGrabbed_ && pointerGrabbed_) {
-    if (waitingSaid_) std::fputs("quellix: the keyboard and the pointer are grabbed: the screen is locked\n", stderr);
+    if (waitingSaid_)
+      std::fputs("quellix: the keyboard and the pointer are grabbed: the screen is locked\n", stderr);
     waitingSaid_ = false;
     return;
   }

@@ -5,7 +5,8 @@
 // screen grows or shrinks. The keyboard and the pointer are grabbed, taken
 // again after any loss, and tried again ten times a second while another
 // client holds one. Inside it only the saver's window (as the saver named it)
-// and the locker's own windows may stand: any other is destroyed.
+// and the locker's own windows may stand: any other is destroyed. The pointer
+// looks as the window under it has it: the saver hides it over its picture.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -57,7 +58,6 @@ class Cover {
   ::Display* display_;
   ::Window root_;
   ::Window window_ = 0;
-  Cursor blank_ = 0;
   int width_ = 0;
   int height_ = 0;
   ::Window saver_ = 0;

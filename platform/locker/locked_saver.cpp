@@ -134,10 +134,11 @@ void LockedSaver::CloseLinks() {
 
 void LockedSaver::SayHowItGoesOn(const std::string& what) {
   if (child_.gaveUp()) {
-    std::fprintf(stderr,
-                 "quellix: %s, %d times in a row: it is not started again; the screen stays locked, black, and a "
-                 "key or a click brings the password prompt\n",
-                 what.c_str(), child_.failuresInARow());
+    std::fprintf(
+        stderr,
+        "quellix: %s, %d times in a row: it is not started again; the screen stays locked, black, and a "
+        "key or a click brings the password prompt\n",
+        what.c_str(), child_.failuresInARow());
     return;
   }
   double pause = double(child_.UntilNextStart().value_or(milliseconds(0)).count()) / 1000;

@@ -35,7 +35,7 @@ class LockedSaver {
   void Pass(const LinkMessage& message);
 
   struct Heard {
-    ::Window window = 0;      // it named the window it draws in
+    ::Window window = 0;       // it named the window it draws in
     bool asksToClose = false;  // it asks for the password
   };
   Heard Listen();

@@ -167,8 +167,7 @@ void Locker::HandleEvent(XEvent& event) {
 // server's own count.
 bool Locker::Synthetic(const XEvent& event) {
   if (!event.xany.send_event) return false;
-  if (!syntheticSaid_)
-    std::fputs("quellix: input that another client sent to the lock is ignored\n", stderr);
+  if (!syntheticSaid_) std::fputs("quellix: input that another client sent to the lock is ignored\n", stderr);
   syntheticSaid_ = true;
   return true;
 }

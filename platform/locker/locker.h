@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/locker/cover.h"
+#include "platform/locker/locked_saver.h"
 #include "platform/locker/prompt.h"
 #include "platform/locker/prompt_window.h"
-#include "platform/locker/locked_saver.h"
 #include "platform/locker/x_connection.h"
 
 namespace locker {

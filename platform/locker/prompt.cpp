@@ -17,9 +17,7 @@ seconds DelayAfter(int wrongInARow) {
 }
 
 // Whole seconds left, rounded up: "1 s" until the very end.
-long SecondsLeft(Prompt::Clock::duration left) {
-  return long(std::chrono::ceil<seconds>(left).count());
-}
+long SecondsLeft(Prompt::Clock::duration left) { return long(std::chrono::ceil<seconds>(left).count()); }
 
 }  // namespace
 
@@ -71,7 +69,8 @@ Prompt::Outcome Prompt::Check(Clock::time_point now) {
       ++wrongInARow_;
       delayEnd_ = now + DelayAfter(wrongInARow_);
       said_ = "Wrong password.";
-      std::fprintf(stderr, "quellix: a wrong password (%d in a row): the prompt takes the next one in %ld s\n",
+      std::fprintf(stderr,
+                   "quellix: a wrong password (%d in a row): the prompt takes the next one in %ld s\n",
                    wrongInARow_, long(DelayAfter(wrongInARow_).count()));
       return Outcome::kGoesOn;
     case Verdict::kNoPassword:
@@ -98,9 +97,11 @@ std::optional<Prompt::Clock::time_point> Prompt::NextTick(Clock::time_point now)
 
 std::vector<std::string> Prompt::StatusLines(Clock::time_point now) const {
   std::vector<std::string> lines;
-  if (!keyboardOurs_) lines.push_back("Another program holds the keyboard: nothing typed reaches this prompt.");
+  if (!keyboardOurs_)
+    lines.push_back("Another program holds the keyboard: nothing typed reaches this prompt.");
   if (!said_.empty()) lines.push_back(said_);
-  if (now < delayEnd_) lines.push_back("Try again in " + std::to_string(SecondsLeft(delayEnd_ - now)) + " s.");
+  if (now < delayEnd_)
+    lines.push_back("Try again in " + std::to_string(SecondsLeft(delayEnd_ - now)) + " s.");
   return lines;
 }
 

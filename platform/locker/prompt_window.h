@@ -17,8 +17,8 @@ namespace locker {
 
 constexpr int kPromptWidth = 380;
 constexpr int kPromptHeight = 150;
-constexpr int kPromptTitleHeight = 24;     // the title bar, dark blue (0, 0, 128)
-constexpr int kPromptFieldTop = 50;        // the field, 24 pixels high, 16 in from each side
+constexpr int kPromptTitleHeight = 24;  // the title bar, dark blue (0, 0, 128)
+constexpr int kPromptFieldTop = 50;     // the field, 24 pixels high, 16 in from each side
 constexpr std::size_t kPromptStatusLines = 4;
 
 struct PromptLook {

@@ -13,8 +13,10 @@ int SayError(::Display* display, XErrorEvent* error) {
   if (quietDepth > 0) return 0;
   char text[160] = {};
   XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "quellix: the X server refused a request of the locker (%s, request %d): the screen stays locked\n",
-               text, error->request_code);
+  std::fprintf(
+      stderr,
+      "quellix: the X server refused a request of the locker (%s, request %d): the screen stays locked\n",
+      text, error->request_code);
   return 0;
 }
 

@@ -75,7 +75,8 @@ std::string PasswordFilePath() {
 
 PasswordCheck CheckPassword(const SecretText& typed) {
   std::string path = PasswordFilePath();
-  if (path.empty()) return {Verdict::kNoPassword, "no password is set: there is no home folder to keep one in"};
+  if (path.empty())
+    return {Verdict::kNoPassword, "no password is set: there is no home folder to keep one in"};
   if (!SodiumReady()) return Refused("the password library cannot start");
   emu::PrivateFile read = emu::ReadPrivateFile(path);
   if (!read.distrust.empty())
@@ -94,7 +95,8 @@ bool PasswordMatches(const SecretText& typed) {
 
 bool PasswordUnlocks(const SecretText& typed) {
   PasswordCheck check = CheckPassword(typed);
-  if (!check.why.empty()) std::fprintf(stderr, "quellix: the password cannot be checked: %s\n", check.why.c_str());
+  if (!check.why.empty())
+    std::fprintf(stderr, "quellix: the password cannot be checked: %s\n", check.why.c_str());
   return check.verdict == Verdict::kMatches;
 }
 

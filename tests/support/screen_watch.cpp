@@ -22,8 +22,9 @@ constexpr unsigned long kFirst = 0x25D35D, kSecond = 0xC8377A;
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = tile;
   attributes.override_redirect = True;
-  ::Window desktop = XCreateWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0, CopyFromParent,
-                                   InputOutput, CopyFromParent, CWBackPixmap | CWOverrideRedirect, &attributes);
+  ::Window desktop =
+      XCreateWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWBackPixmap | CWOverrideRedirect, &attributes);
   XFreePixmap(display, tile);
   XMapRaised(display, desktop);
   XSync(display, False);
@@ -69,7 +70,8 @@ bool ScreenWatch::ShowsDesktop(::Display*, XImage* image) const {
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x + 1 < image->width; ++x) {
       unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
-      if ((pixel == kFirst || pixel == kSecond) && (XGetPixel(image, x + 1, y) & 0xFFFFFF) == (pixel ^ kFirst ^ kSecond))
+      if ((pixel == kFirst || pixel == kSecond) &&
+          (XGetPixel(image, x + 1, y) & 0xFFFFFF) == (pixel ^ kFirst ^ kSecond))
         return true;
     }
   }

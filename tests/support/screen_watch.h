@@ -30,8 +30,8 @@ class ScreenWatch {
   ScreenWatch& operator=(const ScreenWatch&) = delete;
 
   int looks() const { return looks_; }
-  int desktopSeen() const { return desktopSeen_; }       // looks that showed some of the desktop
-  int keyboardTaken() const { return keyboardTaken_; }   // looks at which the keyboard was free
+  int desktopSeen() const { return desktopSeen_; }      // looks that showed some of the desktop
+  int keyboardTaken() const { return keyboardTaken_; }  // looks at which the keyboard was free
   Clock::time_point lastDesktop() const { return Clock::time_point(Clock::duration(lastDesktop_)); }
   // Waits for a few more looks, so that what the screen shows now was seen.
   void LookAgain();

@@ -2,8 +2,6 @@
 // that grows with each failure in a row up to its longest, the end of
 // restarting after too many, the descriptors it is given, and no child left
 // behind when its parent dies.
-#include "platform/locker/child/restarting_child.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +13,8 @@
 #include <fstream>
 #include <thread>
 #include <vector>
+
+#include "platform/locker/child/restarting_child.h"
 
 namespace {
 
@@ -41,9 +41,9 @@ TEST(RestartingChild, TellsHowTheChildEnded) {
     const char* script;
     const char* told;
   };
-  for (const Case& c : {Case{"exit 0", "exited with code 0"}, Case{"exit 3", "exited with code 3"},
-                        Case{"kill -SEGV $$", "was killed by signal 11"},
-                        Case{"kill -KILL $$", "was killed by signal 9"}}) {
+  for (const Case& c :
+       {Case{"exit 0", "exited with code 0"}, Case{"exit 3", "exited with code 3"},
+        Case{"kill -SEGV $$", "was killed by signal 11"}, Case{"kill -KILL $$", "was killed by signal 9"}}) {
     SCOPED_TRACE(c.script);
     RestartingChild child;
     ASSERT_TRUE(child.Start(Shell(c.script)));
@@ -154,7 +154,8 @@ TEST(RestartingChild, TheChildEndsWithItsParent) {
     return !(stat >> number >> name >> state) || state == "Z";
   };
   auto deadline = std::chrono::steady_clock::now() + milliseconds(kPatienceMs);
-  while (!gone() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(milliseconds(10));
+  while (!gone() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(milliseconds(10));
   EXPECT_TRUE(gone()) << "the child outlived its parent";
   close(report[0]);
   close(report[1]);

@@ -115,9 +115,11 @@ struct Fault {
 TEST_F(Locker, FaultsOfTheSaverOpenNothingAndItComesBack) {
   const Fault faults[] = {
       {"killed", "was killed by signal 9", [](pid_t saver, ::Window) { kill(saver, SIGKILL); }},
-      {"a fault", "exited with code 3", [](pid_t saver, ::Window) { kill(saver, SIGSEGV); }},  // its fault guard
+      {"a fault", "exited with code 3",
+       [](pid_t saver, ::Window) { kill(saver, SIGSEGV); }},  // its fault guard
       {"an X error", "exited with code 2", [this](pid_t, ::Window window) { DetachSegmentsOf(window); }},
-      {"its X client killed", "the saver exited", [this](pid_t, ::Window window) { XKillClient(other_, window); }},
+      {"its X client killed", "the saver exited",
+       [this](pid_t, ::Window window) { XKillClient(other_, window); }},
   };
   auto locker = StartLocked();
   for (const Fault& fault : faults) {
@@ -155,8 +157,9 @@ TEST_F(Locker, ItsOwnXClientKilledItCoversTheScreenAgainAtOnce) {
     XKillClient(other_, cover);
     XSync(other_, False);
     // The new connection may be given the old one's ids: the cover's too.
-    ASSERT_TRUE(WaitUntil([&] { return Count(locker->errors(), "connected again") == round + 1 && Locked(); }))
-        << locker->errors();
+    ASSERT_TRUE(WaitUntil([&] {
+      return Count(locker->errors(), "connected again") == round + 1 && Locked();
+    })) << locker->errors();
     EXPECT_TRUE(SaverBack(*locker, saver)) << locker->errors();
     watch.LookAgain();
     if (watch.desktopSeen() > 0) {
@@ -174,7 +177,8 @@ TEST_F(Locker, AWindowThatAnotherClientMakesInsideTheLockIsDestroyed) {
   auto locker = StartLocked();
   ::Window cover = CoveringWindow();
   for (::Window parent : {cover, SaverWindowIn(cover)}) {
-    ::Window stranger = XCreateSimpleWindow(other_, parent, 0, 0, unsigned(kWidth), unsigned(kHeight), 0, 0, 0);
+    ::Window stranger =
+        XCreateSimpleWindow(other_, parent, 0, 0, unsigned(kWidth), unsigned(kHeight), 0, 0, 0);
     XSelectInput(other_, stranger, StructureNotifyMask);
     XMapRaised(other_, stranger);
     XSync(other_, False);
@@ -191,8 +195,9 @@ TEST_F(Locker, AWindowThatAnotherClientMakesInsideTheLockIsDestroyed) {
 TEST_F(Locker, APromptTakesNoKeysWhileAnotherClientHoldsTheKeyboard) {
   LockWith("pw");
   Display* holder = server_->Connect();
-  ASSERT_EQ(XGrabKeyboard(holder, DefaultRootWindow(holder), False, GrabModeAsync, GrabModeAsync, CurrentTime),
-            GrabSuccess);
+  ASSERT_EQ(
+      XGrabKeyboard(holder, DefaultRootWindow(holder), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+      GrabSuccess);
   XSync(holder, False);
   auto locker = Start({"/s"});
   ASSERT_TRUE(Says(*locker, "another client holds the keyboard or the pointer"));
@@ -248,8 +253,9 @@ TEST_F(Locker, TheDelayAfterAWrongPasswordGrowsAndKeysMeanwhileAreNotTaken) {
     ASSERT_TRUE(WaitUntil([&] { return PromptTakesKeys(); }));
     Type("wrong");
     Press(XK_Return);
-    std::string said = "a wrong password (" + std::to_string(wrong) + " in a row): the prompt takes the next one in " +
-                       std::to_string(1 << (wrong - 1)) + " s";
+    std::string said = "a wrong password (" + std::to_string(wrong) +
+                       " in a row): the prompt takes the next one in " + std::to_string(1 << (wrong - 1)) +
+                       " s";
     ASSERT_TRUE(Says(*locker, said)) << locker->errors();
     ASSERT_TRUE(WaitUntil([&] { return !PromptTakesKeys(); })) << "it takes nothing for a while";
   }
@@ -383,8 +389,9 @@ TEST_F(LockerOnAGrowingScreen, TheCoverAndTheSaverFollowTheScreen) {
   ResizeScreen(other_, kWidth, kHeight);
   XMoveResizeWindow(other_, desktop, 0, 0, unsigned(kWidth), unsigned(kHeight));  // as a desktop follows
   XSync(other_, False);
-  EXPECT_TRUE(WaitUntil([&] { return Spans(cover, kWidth, kHeight) && Spans(SaverWindowIn(cover), kWidth, kHeight); }))
-      << locker->errors();
+  EXPECT_TRUE(WaitUntil([&] {
+    return Spans(cover, kWidth, kHeight) && Spans(SaverWindowIn(cover), kWidth, kHeight);
+  })) << locker->errors();
   EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() == cover; }));
   ScreenWatch watch(*server_, kWidth, kHeight);
   watch.LookAgain();

@@ -107,16 +107,19 @@ void PasswordSession::Type(const std::string& text) {
 
 bool PasswordSession::PromptShown(const Monitor& monitor) {
   ScreenImage screen(other_, DefaultRootWindow(other_), kWidth, kHeight);
-  return Same(screen.Color(monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 40,
-                           monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptTitleHeight / 2),
-              kTitle);
+  return Same(
+      screen.Color(
+          monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 40,
+          monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptTitleHeight / 2),
+      kTitle);
 }
 
 bool PasswordSession::PromptTakesKeys(const Monitor& monitor) {
   ScreenImage screen(other_, DefaultRootWindow(other_), kWidth, kHeight);
-  return Same(screen.Color(monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 30,
-                           monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptFieldTop + 12),
-              kField);
+  return Same(
+      screen.Color(monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 30,
+                   monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptFieldTop + 12),
+      kField);
 }
 
 // The saver may not hold the keyboard yet, and a key within 200 ms of the
@@ -160,7 +163,8 @@ bool PasswordSession::GrabsHeldElsewhere() {
 
 ::Window PasswordSession::CoveringSaverWindow() {
   ::Window top = CoveringWindow();
-  return top != 0 && emu::x11::WindowHasIdentity(other_, top, "WindowsScreenSaverClass", "Screen Saver") ? top : 0;
+  return top != 0 && emu::x11::WindowHasIdentity(other_, top, "WindowsScreenSaverClass", "Screen Saver") ? top
+                                                                                                         : 0;
 }
 
 pid_t PasswordSession::SaverUnder(const SaverProcess& locker) {

@@ -183,7 +183,8 @@ TEST_F(ScreenLock, AFaultSignalEndsTheSaverWithThreeAndTheScreenIsGivenBack) {
   for (int signal : {SIGSEGV, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU}) {
     SCOPED_TRACE(signal);
     auto saver = Start({"/s"});
-    ASSERT_TRUE(WaitUntil([&] { return CoveringSaverWindow() != 0 && GrabsHeldElsewhere(); })) << saver->errors();
+    ASSERT_TRUE(WaitUntil([&] { return CoveringSaverWindow() != 0 && GrabsHeldElsewhere(); }))
+        << saver->errors();
     ASSERT_EQ(kill(saver->pid(), signal), 0);
     EXPECT_EQ(saver->WaitForExit(), 3);
     EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() == 0 && !GrabsHeldElsewhere(); }));

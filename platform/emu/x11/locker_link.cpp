@@ -32,7 +32,9 @@ XEvent EventFor(const LinkMessage& message, ::Display* display, ::Window window)
   return event;
 }
 
-bool IsInput(LinkKind kind) { return kind == LinkKind::kKey || kind == LinkKind::kButton || kind == LinkKind::kMotion; }
+bool IsInput(LinkKind kind) {
+  return kind == LinkKind::kKey || kind == LinkKind::kButton || kind == LinkKind::kMotion;
+}
 
 }  // namespace
 

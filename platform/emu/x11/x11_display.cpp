@@ -220,7 +220,8 @@ void X11Display::Handle(XEvent& event) {
     if (native.presenter->HandleEvent(event)) return;
   }
   if (event.type == ColormapNotify) {
-    if (Native* native = NativeOf(event.xcolormap.window)) native->window->NoteColormapChange(event.xcolormap);
+    if (Native* native = NativeOf(event.xcolormap.window))
+      native->window->NoteColormapChange(event.xcolormap);
     return;
   }
   TranslatedEvent translated = translator_.Translate(event);

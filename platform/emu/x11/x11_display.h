@@ -18,8 +18,8 @@
 #include "platform/emu/user/loop_wakeup.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
-#include "platform/emu/x11/presenter_choice.h"
 #include "platform/emu/x11/locker_link.h"
+#include "platform/emu/x11/presenter_choice.h"
 #include "platform/emu/x11/visual.h"
 #include "platform/emu/x11/window_presenter.h"
 #include "platform/emu/x11/x_window.h"
@@ -71,7 +71,8 @@ class X11Display : public emu::Display {
              const PresenterOptions& presenters);
   std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
   ::Window ParentOf(const NativeWindowRequest& request) const;
-  std::unique_ptr<XWindow> MakeChild(const NativeWindowRequest& request, ::Window parent, VisualChoice* visual);
+  std::unique_ptr<XWindow> MakeChild(const NativeWindowRequest& request, ::Window parent,
+                                     VisualChoice* visual);
   void TakeLockerInput();
   Native* NativeOf(::Window window);
   std::unique_ptr<XWindow> CreateChildOf(::Window parent, const win::RECT& screenRect,
@@ -91,7 +92,7 @@ class X11Display : public emu::Display {
   EventTranslator translator_;
   std::map<std::uint32_t, Native> natives_;
   std::unique_ptr<LockerLink> locker_;  // under the locker
-  std::vector<::Window> lostParents_;  // gone before their child could watch them
+  std::vector<::Window> lostParents_;   // gone before their child could watch them
   bool cursorVisible_ = true;
   bool pumping_ = false;
   bool motionPending_ = false;

@@ -14,15 +14,15 @@
 namespace locker {
 
 struct ChildEnd {
-  int exitCode = 0;  // when it exited
-  int signal = 0;    // when a signal ended it (exitCode is then meaningless)
+  int exitCode = 0;              // when it exited
+  int signal = 0;                // when a signal ended it (exitCode is then meaningless)
   std::string Describe() const;  // "exited with code 2", "was killed by signal 11 (Segmentation fault)"
 };
 
 struct RestartPolicy {
   std::chrono::milliseconds firstPause{250};
   std::chrono::milliseconds longestPause{8000};
-  int mostFailures = 5;                    // in a row; then it is not started again
+  int mostFailures = 5;                        // in a row; then it is not started again
   std::chrono::milliseconds steadyRun{30000};  // a run this long ends a row of failures
 };
 
