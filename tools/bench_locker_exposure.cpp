@@ -48,7 +48,8 @@ void LockerKilled(benchmark::State& state) {
   x11test::SaverProcess(server.name(), {"--use-password", "on"}, environment).WaitForExit();
   ::Window desktop = x11test::MapDesktop(display, kWidth, kHeight);
   x11test::SaverProcess locker(server.name(), {"/s"}, environment);
-  double worst = 0;
+  double worst = 0, watched = 0;
+  int looks = 0;
   for (auto _ : state) {
     ::Window cover = 0;
     if (!WaitUntil([&] { return (cover = Cover(display, desktop)) != 0; })) {
@@ -61,12 +62,15 @@ void LockerKilled(benchmark::State& state) {
     XSync(display, False);
     WaitUntil([&] { return Cover(display, desktop) != 0; });  // the kill is done: the old one is gone
     watch.LookAgain();
+    looks += watch.looks();
+    watched += std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::chrono::duration<double> open{0};
     if (watch.desktopSeen() > 0) open = watch.lastDesktop() - killed;
     worst = std::max(worst, open.count());
     state.SetIterationTime(open.count());
   }
   state.counters["worst_ms"] = worst * 1000;
+  state.counters["looks_per_s"] = watched > 0 ? looks / watched : 0;  // how finely the screen was watched
 }
 BENCHMARK(LockerKilled)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 

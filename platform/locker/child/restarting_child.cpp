@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +86,8 @@ bool RestartingChild::Start(const std::vector<std::string>& command, const std::
     return false;
   }
   pid_ = pid;
-  endFd_ = pidfd_open(pid, 0);
+  // glibc's wrapper lacks C linkage in some releases (2.41): the call itself serves all.
+  endFd_ = int(syscall(SYS_pidfd_open, pid, 0));
   return true;
 }
 
