@@ -68,10 +68,7 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
   window->keptOnTop_ = true;
   // No window manager installs the colormap of a window it does not manage,
   // and one may install its own over ours at any time: ours is kept.
-  if (visual.indexed) {
-    window->keptColormap_ = visual.colormap;
-    XInstallColormap(display, visual.colormap);
-  }
+  if (visual.indexed) window->keptColormap_.emplace(display, visual.colormap);
   window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
@@ -124,15 +121,11 @@ void XWindow::ShowCursor(bool shown) {
 }
 
 void XWindow::NoteColormapChange(const XColormapEvent& event) {
-  if (keptColormap_ != None && !event.c_new && event.state == ColormapUninstalled) colormapLost_ = true;
+  if (keptColormap_) keptColormap_->Note(event);
 }
 
-// Once a frame at most: a client that installs its own each time ours comes
-// back gets one exchange a frame, never a busy loop.
 void XWindow::ReinstallLostColormap() {
-  if (!colormapLost_ || gone_) return;
-  colormapLost_ = false;
-  XInstallColormap(display_, keptColormap_);
+  if (keptColormap_ && !gone_) keptColormap_->Reinstall();
 }
 
 void XWindow::MarkGone() {
