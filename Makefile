@@ -11,16 +11,20 @@ FUZZ := build/fuzz
 # The Release build type (-O3, as packagers build), the programs only: it
 # must compile without a warning too.
 RELEASE_TYPE := build/release-type
+# Without the Wayland back end and GTK: what the rest needs of them. Debug, the
+# quickest to build; its headless and X11 tests run.
+REDUCED := build/reduced
 # Warnings are errors in our own builds, not in a packager's.
 WERROR := -DQUELLIX_WERROR=ON
 FUZZ_SECONDS ?= 600
 
-.PHONY: help deps build build-asan build-fuzz build-release-type test fuzz run bench bench-build shipped install \
+.PHONY: help deps build build-asan build-fuzz build-release-type build-reduced test fuzz run bench bench-build shipped install \
         uninstall package clean
 
 help:
 	@echo "make run    run the saver (full screen on \$$DISPLAY)"
-	@echo "make test   build and run the whole test suite, also under sanitizers, and each fuzz target briefly"
+	@echo "make test   build and run the whole test suite, also under sanitizers and without Wayland and GTK,"
+	@echo "            and each fuzz target briefly"
 	@echo "make build  build the native programs into $(RELEASE)"
 	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH)); tools/check-bench-ratios checks their targets"
 	@echo "make fuzz   run every fuzz target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) each, keeping"
@@ -61,12 +65,21 @@ $(RELEASE_TYPE)/build.ninja:
 build-release-type: deps $(RELEASE_TYPE)/build.ninja
 	cmake --build $(RELEASE_TYPE) -j $(JOBS)
 
-test: build build-asan build-fuzz build-release-type
+$(REDUCED)/build.ninja:
+	cmake -S . -B $(REDUCED) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DQUELLIX_WAYLAND=OFF -DQUELLIX_GTK=OFF \
+	  -DQUELLIX_WINDOWS=OFF $(WERROR)
+
+build-reduced: deps $(REDUCED)/build.ninja
+	cmake --build $(REDUCED) -j $(JOBS)
+
+test: build build-asan build-fuzz build-release-type build-reduced
 	@echo "== tests (release build)"
 	ctest --test-dir $(RELEASE) --output-on-failure -j $(JOBS) --timeout 600
 	@echo "== tests (address and undefined-behaviour sanitizers)"
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 900
+	@echo "== tests (without Wayland and GTK)"
+	ctest --test-dir $(REDUCED) --output-on-failure -j $(JOBS) --timeout 600 -L 'unit|x11'
 	@echo "== fuzz targets, briefly"
 	ctest --test-dir $(FUZZ) --output-on-failure -j $(JOBS) --timeout 300
 

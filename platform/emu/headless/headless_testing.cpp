@@ -9,6 +9,7 @@
 #include "platform/emu/user/input_state.h"
 #include "platform/emu/user/message_loop.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/run_end.h"
 #include "platform/emu/user/timers.h"
 #include "platform/emu/user/window_dc.h"
 #include "platform/emu/user/window_table.h"
@@ -63,6 +64,7 @@ void ResetWorld() {
   injectedShift = false;
   ResetPresentation();
   ResetIdleStalls();
+  ResetDisplayFailure();
   CloseAllRegistryKeys();
   ResetSystemParameters();
   ResetComponents();

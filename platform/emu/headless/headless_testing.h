@@ -24,7 +24,8 @@ namespace emu {
 // timers, capture or foreground window; the standard cursor, shown, at 0, 0;
 // a headless screen of 640 x 480; the palette device reset; no open registry
 // keys; no component loaded and only built-in ones known; the screen saver
-// not running; a timer resolution of 15.625 ms. The clock is left as it is.
+// not running; a timer resolution of 15.625 ms; no display failure. The
+// clock is left as it is.
 void ResetWorld();
 
 void SetScreenSize(int width, int height);  // headless; call before making windows

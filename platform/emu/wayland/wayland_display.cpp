@@ -262,13 +262,11 @@ void WaylandDisplay::PumpEvents() {
   DropClosedCovers();
   CheckConnection(connection_->Flush());
   pumping_ = false;
-  emu::ActOnSignals(natives_);
 }
 
+// What is asked of a connection that failed is dropped until the run has ended.
 void WaylandDisplay::CheckConnection(bool working) {
-  if (working) return;
-  std::fprintf(stderr, "quellix: %s\n", connection_->Failure().c_str());
-  std::exit(kDisplayFailureExit);
+  if (!working) ReportDisplayFailure({connection_->Failure()});
 }
 
 WaylandDisplay::Native* WaylandDisplay::NativeOf(wl_surface* surface, Cover** which) {
@@ -328,10 +326,10 @@ void WaylandDisplay::SessionLockFinished(void* data, ext_session_lock_v1*) {
 void WaylandDisplay::TellNoForeignWindows(std::uint32_t id) {
   if (toldNoForeignWindows_ || id == kRunningSaverId) return;
   toldNoForeignWindows_ = true;
-  std::fprintf(stderr,
-               "quellix: no window %u here: on Wayland a program cannot show itself inside another program's "
-               "window (a preview needs X11)\n",
-               id);
+  ReportDisplayFailure({"no window " + std::to_string(id) +
+                            " here: on Wayland a program cannot show itself inside another program's window (a "
+                            "preview needs X11)",
+                        kUnusableWindowExit});
 }
 
 bool WaylandDisplay::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {
@@ -351,7 +349,6 @@ bool WaylandDisplay::ActivateForeignWindow(std::uint32_t id) {
   return id == kRunningSaverId && instanceLock_.HeldByAnother();
 }
 
-bool WaylandDisplay::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
 
 int WaylandDisplay::CoverCount(std::uint32_t id) const {
   auto found = natives_.find(id);
@@ -366,11 +363,14 @@ int WaylandDisplay::FramesCommitted(std::uint32_t id) const {
   return frames;
 }
 
-WaylandDisplay* UseWaylandDisplay(std::string* error) {
-  std::unique_ptr<WaylandDisplay> display = WaylandDisplay::Open(nullptr, error);
-  WaylandDisplay* opened = display.get();
-  if (opened) UseDisplay(std::move(display));
-  return opened;
+namespace {
+
+std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions&, std::string* error) {
+  return WaylandDisplay::Open(nullptr, error);
 }
+
+}  // namespace
+
+DisplayBackEnd BackEnd() { return {"wayland", "WAYLAND_DISPLAY", nullptr, OpenDisplay}; }
 
 }  // namespace emu::wayland

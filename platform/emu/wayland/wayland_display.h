@@ -42,8 +42,6 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
   bool ActivateForeignWindow(std::uint32_t id) override;
-  bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
-                           win::LPARAM lParam) override;
 
   // What a test reads: the surfaces shown for the window, the frames committed to them.
   int CoverCount(std::uint32_t id) const;
@@ -107,7 +105,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   bool toldNoForeignWindows_ = false;
 };
 
-// Connects to $WAYLAND_DISPLAY and makes it the platform's display; null with *error when it cannot.
-WaylandDisplay* UseWaylandDisplay(std::string* error);
+// For the start-up: $WAYLAND_DISPLAY.
+DisplayBackEnd BackEnd();
 
 }  // namespace emu::wayland

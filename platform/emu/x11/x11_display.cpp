@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
@@ -15,6 +16,12 @@
 
 namespace emu::x11 {
 namespace {
+
+std::string Hex(unsigned long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
 
 MouseButton ButtonOf(unsigned int button) {
   if (button == Button2) return MouseButton::middle;
@@ -133,8 +140,7 @@ std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::R
     window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
   }
   if (!window) {
-    std::fprintf(stderr, "quellix: cannot show the saver in window 0x%lx: %s\n", parent, why.c_str());
-    failureExit_ = kUnusableWindowExit;
+    ReportDisplayFailure({"cannot show the saver in window " + Hex(parent) + ": " + why, kUnusableWindowExit});
   }
   return window;
 }
@@ -195,7 +201,6 @@ void X11Display::PumpEvents() {
   ReportPendingMotion();
   CheckErrors(display);
   pumping_ = false;
-  emu::ActOnSignals(natives_);
 }
 
 void X11Display::Handle(XEvent& event) {
@@ -271,8 +276,7 @@ void X11Display::HandleDestroyed(::Window window) {
     ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
     return;
   }
-  std::fprintf(stderr, "quellix: the saver's window 0x%lx was destroyed by another client\n", window);
-  failureExit_ = kDisplayFailureExit;
+  ReportDisplayFailure({"the saver's window " + Hex(window) + " was destroyed by another client"});
   win::DestroyWindow(ToHandle(id));
 }
 
@@ -321,14 +325,17 @@ bool X11Display::ActivateForeignWindow(std::uint32_t id) {
   return ActivateWindow(connection_->display(), id);
 }
 
-// Other programs' X windows take no messages of the platform's.
-bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
+namespace {
 
-X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters) {
-  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error, presenters);
-  X11Display* opened = display.get();
-  if (opened) UseDisplay(std::move(display));
-  return opened;
+// $DISPLAY, the saver shown as QUELLIX_PRESENTER asks.
+std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions& options, std::string* error) {
+  std::optional<PresenterRequest> presenter = ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), error);
+  if (!presenter) return nullptr;
+  return X11Display::Open(nullptr, error, {*presenter, options.verbose});
 }
+
+}  // namespace
+
+DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay}; }
 
 }  // namespace emu::x11
