@@ -26,8 +26,8 @@ void KeptColormap::Note(const XColormapEvent& event) {
   }
   givenUp_ = true;
   std::fputs(
-      "quellix: another client installs its own colormap each time the saver's comes back: the saver leaves it "
-      "installed, so its colours may not show\n",
+      "quellix: another client installs its own colormap each time the saver's comes back: the saver leaves that "
+      "one installed, so its colours may not show\n",
       stderr);
 }
 
