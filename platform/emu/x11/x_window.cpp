@@ -13,7 +13,7 @@ namespace {
 
 constexpr long kInputEvents =
     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask;
+constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask | ColormapChangeMask;
 constexpr auto kGrabRetry = std::chrono::milliseconds(50);
 
 // Override-redirect keeps a window manager from framing or moving the window.
@@ -59,16 +59,15 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience) {
   ::Display* display = connection.display();
-  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask | ColormapChangeMask : 0);
+  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask : 0);
   ::Window id = MakeWindow(display, visual, connection.root(), area, true, events);
   NameWindow(display, id, identity);
   XMapRaised(display, id);
   std::unique_ptr<XWindow> window(new XWindow(display, id, 0));
   if (!grabPatience) return window;
   window->keptOnTop_ = true;
-  // No window manager installs the colormap of a window it does not manage,
-  // and one may install its own over ours at any time: ours is kept.
-  if (visual.indexed) window->keptColormap_.emplace(display, visual.colormap);
+  // No window manager installs the colormap of a window it does not manage.
+  window->KeepColormapInstalled(visual);
   window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
@@ -118,6 +117,10 @@ void XWindow::ShowCursor(bool shown) {
   if (gone_) return;
   XDefineCursor(display_, id_, shown ? arrowCursor_ : blankCursor_);
   XFlush(display_);
+}
+
+void XWindow::KeepColormapInstalled(const VisualChoice& visual) {
+  if (visual.indexed && !keptColormap_) keptColormap_.emplace(display_, visual.colormap);
 }
 
 void XWindow::NoteColormapChange(const XColormapEvent& event) {

@@ -60,8 +60,11 @@ class XWindow {
   // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
   int TryGrabs();
   void ForgetGrabs() { keyboardGrabbed_ = pointerGrabbed_ = false; }  // they may have been lost
-  // The colormap this window keeps installed (kept_colormap.h): its events,
-  // and before each frame, installing it again if another client displaced it.
+  // A window that covers the screen for the saver keeps its colormap
+  // installed on an indexed visual (kept_colormap.h): the full-screen one
+  // does from its creation. Then its colormap events, and before each frame,
+  // installing it again if another client displaced it.
+  void KeepColormapInstalled(const VisualChoice& visual);
   void NoteColormapChange(const XColormapEvent& event);
   void ReinstallLostColormap();
   void MarkGone();  // the server destroyed it (or its parent): nothing more is asked of it
