@@ -16,16 +16,24 @@
 
 namespace startup {
 
+namespace {
+
 // A Wayland session may offer X11 too (Xwayland): Wayland comes first.
-const std::vector<emu::DisplayBackEnd>& DisplayBackEnds() {
-  static const std::vector<emu::DisplayBackEnd> backEnds{
+std::vector<emu::DisplayBackEnd> Registered() {
+  std::vector<emu::DisplayBackEnd> backEnds;
 #if QUELLIX_HAS_WAYLAND
-      emu::wayland::BackEnd(),
+  backEnds.push_back(emu::wayland::BackEnd());
 #endif
 #if QUELLIX_HAS_X11
-      emu::x11::BackEnd(),
+  backEnds.push_back(emu::x11::BackEnd());
 #endif
-  };
+  return backEnds;
+}
+
+}  // namespace
+
+const std::vector<emu::DisplayBackEnd>& DisplayBackEnds() {
+  static const std::vector<emu::DisplayBackEnd> backEnds = Registered();
   return backEnds;
 }
 

@@ -55,8 +55,9 @@ int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
   auto root = [options] {
-    return startup::OpenSaverDisplay(options) ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
-                                              : 0ul;
+    return startup::OpenSaverDisplay(options)
+               ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
+               : 0ul;
   };
   StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {

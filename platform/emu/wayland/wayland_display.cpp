@@ -326,10 +326,10 @@ void WaylandDisplay::SessionLockFinished(void* data, ext_session_lock_v1*) {
 void WaylandDisplay::TellNoForeignWindows(std::uint32_t id) {
   if (toldNoForeignWindows_ || id == kRunningSaverId) return;
   toldNoForeignWindows_ = true;
-  ReportDisplayFailure({"no window " + std::to_string(id) +
-                            " here: on Wayland a program cannot show itself inside another program's window (a "
-                            "preview needs X11)",
-                        kUnusableWindowExit});
+  std::string why = "no window " + std::to_string(id) +
+                    " here: on Wayland a program cannot show itself inside another program's window "
+                    "(a preview needs X11)";
+  ReportDisplayFailure({why, kUnusableWindowExit});
 }
 
 bool WaylandDisplay::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {

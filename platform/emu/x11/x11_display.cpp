@@ -140,7 +140,8 @@ std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::R
     window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
   }
   if (!window) {
-    ReportDisplayFailure({"cannot show the saver in window " + Hex(parent) + ": " + why, kUnusableWindowExit});
+    ReportDisplayFailure(
+        {"cannot show the saver in window " + Hex(parent) + ": " + why, kUnusableWindowExit});
   }
   return window;
 }
