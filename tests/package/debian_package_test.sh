@@ -73,15 +73,10 @@ for page in "$work"/unpacked/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [[ -z $warnings ]] || Fail "$(basename "$page"): $warnings"
 done
-# Every option that a program's --help lists is in its manual page.
-for program in quellix quellix-render; do
-  page=$(zcat "$work/unpacked/usr/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
-  options=$("$work/unpacked/usr/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
-  for option in $options; do
-    grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
-  done
+ExpectDocumentedOptions "$work/unpacked/usr"
+for program in $kPrograms; do
+  [[ $("$work/unpacked/usr/bin/$program" --version) == "$program $version" ]] || Fail "$program --version"
 done
-[[ $("$work/unpacked/usr/bin/quellix" --version) == "quellix $version" ]] || Fail "quellix --version"
 
 # Installed with dpkg into a temporary root (the libraries are this
 # machine's, not the root's), then purged: only dpkg's own records stay.

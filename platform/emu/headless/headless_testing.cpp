@@ -77,6 +77,11 @@ void SetScreenSize(int width, int height) {
   ResizeScreenSurface();
 }
 
+void ResizeScreen(int width, int height) {
+  TestDisplay().SetSize({width, height});
+  ReportScreenResized();
+}
+
 void InjectKeyEvent(win::UINT virtualKey, bool down, bool alt, win::HWND target) {
   if (virtualKey == win::VK_SHIFT) injectedShift = down;
   ReportKey(virtualKey, PlainKeyCharacter(virtualKey), down, alt, target);
@@ -162,6 +167,11 @@ void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string classN
 void RemoveForeignWindow(std::uint32_t id) {
   TestDisplay().RemoveForeignWindow(id);
   ReportForeignWindowGone(id);
+}
+
+void MoveForeignWindow(std::uint32_t id, win::RECT screenRect) {
+  TestDisplay().MoveForeignWindow(id, screenRect);
+  ReportForeignWindowMoved(id);
 }
 
 std::vector<win::MSG> ForeignPostedMessages() { return TestDisplay().ForeignMessages(); }

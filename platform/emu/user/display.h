@@ -52,6 +52,9 @@ class Display {
 
   virtual void CreateNativeWindow(const NativeWindowRequest& /*request*/) {}
   virtual void DestroyNativeWindow(std::uint32_t /*id*/) {}
+  // The window's place on the screen surface changed (it follows the screen
+  // or its foreign parent); a back end whose windows cannot move ignores it.
+  virtual void MoveNativeWindow(std::uint32_t /*id*/, const win::RECT& /*screenRect*/) {}
 
   // Shows screenRect of the screen surface in the native window id. The
   // platform calls it after drawing or a palette change (the surface's and the

@@ -127,23 +127,44 @@ void X11Display::DestroyNativeWindow(std::uint32_t id) {
   natives_.erase(found);
 }
 
+// Where a child of parent at screenRect lies in the parent; none when the parent is gone.
+std::optional<win::RECT> X11Display::InParent(::Window parent, const win::RECT& screenRect) {
+  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  if (!place) return std::nullopt;
+  return win::RECT{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
+                   screenRect.bottom - place->top};
+}
+
 // A window the saver was given but cannot use ends the run with a message.
 std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::RECT& screenRect,
                                                    const VisualChoice& visual,
                                                    const WindowIdentity& identity) {
-  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  std::optional<win::RECT> area = InParent(parent, screenRect);
   std::string why = "no such window";
   std::unique_ptr<XWindow> window;
-  if (place) {
-    win::RECT area{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
-                   screenRect.bottom - place->top};
-    window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
-  }
+  if (area) window = XWindow::CreateChild(*connection_, visual, parent, *area, identity, &why);
   if (!window) {
     ReportDisplayFailure(
         {"cannot show the saver in window " + Hex(parent) + ": " + why, kUnusableWindowExit});
   }
   return window;
+}
+
+// It follows the screen or its host's window. A presenter is made for its
+// new size: the GL ES one cannot take another.
+void X11Display::MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) {
+  auto found = natives_.find(id);
+  if (found == natives_.end()) return;
+  Native& native = found->second;
+  native.request.screenRect = screenRect;
+  ::Window parent = native.window->foreignParent();
+  std::optional<win::RECT> area = parent ? InParent(parent, screenRect) : screenRect;
+  if (!area) return;  // the host's window is going: its DestroyNotify follows
+  if (lock_ && id == lockedId_) lock_->Cover(screenRect);
+  native.window->MoveResize(*area);
+  presenters_.Retire(*native.presenter);
+  native.presenter.reset();
+  native.presenter = presenters_.ForWindow(native.window->id(), native.visual);
 }
 
 // A presenter that can no longer show the window hands the frame over at once.
@@ -204,8 +225,22 @@ void X11Display::PumpEvents() {
   pumping_ = false;
 }
 
+bool X11Display::IsForeignParent(::Window window) {
+  for (const auto& [id, native] : natives_)
+    if (native.window->foreignParent() == window) return true;
+  return false;
+}
+
+// RandR resizes the root window; a host may resize the window it gave us.
+void X11Display::FollowConfigure(XEvent& event) {
+  ::Window window = event.xconfigure.window;
+  if (connection_->FollowScreenSize(event)) ReportScreenResized();
+  if (IsForeignParent(window)) ReportForeignWindowMoved(static_cast<std::uint32_t>(window));
+}
+
 void X11Display::Handle(XEvent& event) {
   if (lock_) lock_->Handle(event);
+  if (event.type == ConfigureNotify) FollowConfigure(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
   }

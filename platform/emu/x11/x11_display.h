@@ -37,6 +37,7 @@ class X11Display : public emu::Display {
   ScreenSize Size() const override { return {connection_->width(), connection_->height()}; }
   void CreateNativeWindow(const NativeWindowRequest& request) override;
   void DestroyNativeWindow(std::uint32_t id) override;
+  void MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) override;
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
@@ -72,6 +73,9 @@ class X11Display : public emu::Display {
   Native* NativeOf(::Window window);
   std::unique_ptr<XWindow> CreateChildOf(::Window parent, const win::RECT& screenRect,
                                          const VisualChoice& visual, const WindowIdentity& identity);
+  std::optional<win::RECT> InParent(::Window parent, const win::RECT& screenRect);
+  bool IsForeignParent(::Window window);
+  void FollowConfigure(XEvent& event);
   void Handle(XEvent& event);
   void HandleExposed(Native& native);
   void HandleDestroyed(::Window window);

@@ -123,6 +123,12 @@ void XWindow::KeepColormapInstalled(const VisualChoice& visual) {
   if (visual.indexed && !keptColormap_) keptColormap_.emplace(display_, visual.colormap);
 }
 
+void XWindow::MoveResize(const win::RECT& area) {
+  if (gone_) return;
+  XMoveResizeWindow(display_, id_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
+                    static_cast<unsigned>(area.bottom - area.top));
+}
+
 void XWindow::NoteColormapChange(const XColormapEvent& event) {
   if (keptColormap_) keptColormap_->Note(event);
 }
