@@ -95,6 +95,11 @@ KeyCode PasswordSession::SpareKey(KeySym symbol) {
   KeySym both[2] = {lower, upper};
   XChangeKeyboardMapping(other_, spare, 2, both, 1);
   XSync(other_, False);
+  // Our own copy of the map learns of the change too: the next spare key is
+  // another one, and a key is never given new symbols while a press of it
+  // may still be on its way to the prompt.
+  XEvent mapping;
+  while (XCheckTypedEvent(other_, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
   return spare;
 }
 
