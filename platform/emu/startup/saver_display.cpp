@@ -49,8 +49,14 @@ std::string VariableValue(const emu::DisplayBackEnd& backEnd) {
   return value ? value : "";
 }
 
+// Appended piece by piece: a literal + a temporary string makes GCC 12 warn falsely at -O3.
 std::string Described(const emu::DisplayBackEnd& backEnd) {
-  return "$" + std::string(backEnd.variable) + " ('" + VariableValue(backEnd) + "')";
+  std::string text = "$";
+  text += backEnd.variable;
+  text += " ('";
+  text += VariableValue(backEnd);
+  text += "')";
+  return text;
 }
 
 // A setting that the back end refuses is said as such, not as a missing display.
