@@ -147,6 +147,8 @@ TEST_F(QuellixProgram, TheDisplaysSettingsAndChoiceSayWhatIsWrong) {
       {"WAYLAND_DISPLAY", "quellix-nobody", {{"/s"}, 255, "compositor at 'quellix-nobody': No such file"}},
   };
   for (const auto& c : cases) {
+    bool ofWayland = std::string(c.line.says).find("compositor") != std::string::npos;
+    if (ofWayland && !QUELLIX_HAS_WAYLAND) continue;  // this build has no Wayland back end
     setenv(c.variable, c.value, 1);
     Check(c.line);
     unsetenv(c.variable);

@@ -88,6 +88,7 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
 // listens on: the saver shows on $DISPLAY and says so, as the setup dialog's
 // toolkit does. Asked for Wayland, neither falls back.
 TEST_P(SaverRunTest, AStaleWaylandDisplayGivesWayToTheXDisplay) {
+  if (!QUELLIX_HAS_WAYLAND) GTEST_SKIP() << "this build has no Wayland back end";
   const std::vector<std::string> stale = {"WAYLAND_DISPLAY=quellix-nobody", "XDG_RUNTIME_DIR=/nonexistent"};
   auto saver = Start({"/s"}, stale);
   EXPECT_NE(WaitForSaverWindow(), 0u) << saver->errors();
