@@ -83,14 +83,17 @@ std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& req
   WindowIdentity identity{request.title.c_str(), request.className.c_str()};
   std::optional<std::chrono::milliseconds> grab;
   if (request.topmost) grab = kGrabPatience;
-  return XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+  std::unique_ptr<XWindow> window =
+      XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+  // A second start finds the full-screen saver from the moment it covers the
+  // screen, not only once its presenter is ready (an EGL one takes a while).
+  if (request.topmost) ClaimRunningSaver(connection_->display(), connection_->screen(), window->id());
+  return window;
 }
 
-// The full-screen saver: a second start finds it, and with the password on it
-// locks the screen.
+// With the password on, the full-screen saver locks the screen.
 void X11Display::KeepFullScreen(Native& native) {
   ::Display* display = connection_->display();
-  ClaimRunningSaver(display, connection_->screen(), native.window->id());
   if (!emu::ScreenSaverRunning()) return;
   if (!lock_) {
     lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
