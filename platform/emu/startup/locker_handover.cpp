@@ -58,8 +58,8 @@ std::string LockerPath() {
   return self.substr(0, self.rfind('/') + 1) + QUELLIX_INSTALLED_LOCKER;
 }
 
-bool ChoosesX11(const DisplayOptions& options) {
-  const emu::DisplayBackEnd* backEnd = ChosenBackEnd(options);
+bool OnX11() {
+  const emu::DisplayBackEnd* backEnd = OpenedBackEnd();
   return backEnd != nullptr && std::strcmp(backEnd->kind, "x11") == 0;
 }
 

@@ -17,10 +17,11 @@ namespace startup {
 // under the locker, inside the window ID. *problem when the id is bad.
 std::optional<unsigned long> TakeLockerCover(std::vector<std::string>& arguments, std::string* problem);
 
-// Whether the saver's display is X11's, whose lock is the locker's.
-bool ChoosesX11(const DisplayOptions& options);
+// Whether the saver's display, once open, is X11's, whose lock is the locker's.
+bool OnX11();
 
-// For /s on X11: the exit code when the saver does not run itself. 0 when a
+// For /s on X11 (the display is open, and closes on exec): the exit code
+// when the saver does not run itself. 0 when a
 // locker holds the display already (as for a second saver); with the password
 // on, the process becomes the locker (given --verbose to hand on) and returns
 // only when it cannot (-1, said why).

@@ -39,9 +39,17 @@ int RunEntry(const StartRequest& request, const startup::DisplayOptions& options
   bool saverMode = startup::ShowsASaverWindow(tail);
   const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
+  bool underLocker = options.open.lockerCover != 0;
+  if (underLocker && !startup::OnX11()) return Refuse("--under-locker runs the saver on X11 only");
+  // On X11 with the password on, the lock is the locker's.
+  if (!underLocker && startup::OnX11() && startup::ShowsFullScreen(tail))
+    if (std::optional<int> locked = startup::HandOverToLocker(options.open.verbose)) return *locked;
+  // The change-password mode answers 0 whatever its dialog did: without a
+  // display the start-up refuses it, as it does the dialogs of the others.
+  if (!saverMode && !startup::StartDialogs(startup::AskedBackEnd(options))) return -1;
   components::RegisterBuiltinComponents();
   // Under the locker, its prompt answers the saver's verifier.
-  if (options.open.lockerCover != 0) components::UseLockerVerifier(locker::kSaverVerifyFd);
+  if (underLocker) components::UseLockerVerifier(locker::kSaverVerifyFd);
   startup::UseDialogView();
   int result = HostEntry(emu::ProgramModule(), tail.c_str());
   if (const emu::DisplayFailure* failed = emu::ReportedDisplayFailure()) {
@@ -61,15 +69,13 @@ int Run(int argc, char** argv) {
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
   std::string problem;
   if (std::optional<unsigned long> cover = startup::TakeLockerCover(arguments, &problem)) {
-    if (!startup::ChoosesX11(options)) return Refuse("--under-locker runs the saver on X11 only");
     options.open.lockerCover = *cover;
     options.open.lockerInput = locker::kSaverInputFd;
   }
   if (!problem.empty()) return Refuse(problem);
-  auto root = [options] {
-    return startup::OpenSaverDisplay(options)
-               ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
-               : 0ul;
+  auto root = [options]() -> std::optional<unsigned long> {
+    if (!startup::OpenSaverDisplay(options)) return std::nullopt;
+    return emu::CurrentDisplay().RootWindowId();
   };
   StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {
@@ -81,13 +87,13 @@ int Run(int argc, char** argv) {
       return 0;
     case StartRequest::Kind::kBadArguments:
       return Refuse(request.error);
+    case StartRequest::Kind::kNoDisplay:
+      return -1;
     case StartRequest::Kind::kRun:
       break;
   }
   bool fromAHost = !request.origin.empty();
   if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
-  if (options.open.lockerCover == 0 && startup::ShowsFullScreen(request.tail) && startup::ChoosesX11(options))
-    if (std::optional<int> locked = startup::HandOverToLocker(options.open.verbose)) return *locked;
   return RunEntry(request, options);
 }
 

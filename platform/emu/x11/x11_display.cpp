@@ -360,8 +360,12 @@ std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions& options, std
   return display;
 }
 
+bool CheckSettings(std::string* problem) {
+  return ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), problem).has_value();
+}
+
 }  // namespace
 
-DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay}; }
+DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay, CheckSettings}; }
 
 }  // namespace emu::x11
