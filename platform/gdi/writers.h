@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/bit_runs.h"
 #include "platform/gdi/coverage.h"
 #include "platform/gdi/store_run.h"
 #include "platform/gdi/surface_store.h"
@@ -26,6 +27,11 @@ struct DirectWriter {
     StoreRun(pixels + std::size_t(y) * width + std::size_t(left), color, std::size_t(right - left));
     written += std::uint64_t(right - left);
   }
+  // The set bits of the words first to last of row y, as wordAt gives them (bit_runs.h).
+  template <class WordAt>
+  [[gnu::always_inline]] void Bits(int y, int first, int last, WordAt&& wordAt) {
+    ForEachRunOfBits(first, last, wordAt, [&](int left, int right) { Span(y, left, right); });
+  }
 };
 
 // While resolving: only the pixels that no later call covers.
@@ -33,6 +39,10 @@ struct CoverWriter {
   Coverage& coverage;
 
   [[gnu::always_inline]] void Span(int y, int left, int right) { coverage.Cover(y, left, right); }
+  template <class WordAt>
+  [[gnu::always_inline]] void Bits(int y, int first, int last, WordAt&& wordAt) {
+    coverage.CoverBits(y, first, last, wordAt);
+  }
 };
 
 }  // namespace gdi
