@@ -158,7 +158,7 @@ void OutlinedRowsBetween(ScanWork& work, Edge& first, Edge& second, win::LONG y,
 // bits (row_bits.h): the crossings toggle the fill, the lines' runs are
 // added, and nothing is sorted.
 template <class Writer>
-void OutlinedRowsInBits(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until,
+void OutlinedRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until,
                         Writer& writer) {
   int from, to;
   WordsReached(e, until - y, true, words, from, to);

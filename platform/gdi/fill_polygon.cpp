@@ -28,7 +28,7 @@ void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, Co
 // Rows that more edges cross, as a self-intersecting polygon's do, each in
 // bits (row_bits.h), with no sorting of the crossings.
 template <class Writer>
-void FillRowsInBits(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Writer& writer) {
+void FillRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until, Writer& writer) {
   int from, to;
   WordsReached(e, until - y, false, words, from, to);
   for (; y < until; ++y) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -52,17 +53,33 @@ struct RowWords {
   // pixels, once each, in order, and clears the word for the next row.
   template <class Writer>
   [[gnu::always_inline]] void Finish(int y, int from, int to, Writer& writer) const {
+    RunningParity(from, to);
     std::uint64_t parity = 0;  // all ones while the parity is odd
     writer.Bits(y, from, to, [&](int w) {
-      std::uint64_t t = toggles[w];
-      t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
-      t ^= parity;
+      const std::uint64_t t = toggles[w] ^ parity;
       parity = std::uint64_t(0) - (t >> 63);
-      t |= runs[w];
+      const std::uint64_t pixels = t | runs[w];
       toggles[w] = runs[w] = 0;
-      return t & (w == lastWord ? lastBits : kAllBits);
+      return pixels & (w == lastWord ? lastBits : kAllBits);
     });
     toggles[lastWord + 1] = 0;
+  }
+  // Each word's toggles become the running parity within it (a prefix
+  // XOR), two words at a time: the words do not depend on each other.
+  void RunningParity(int from, int to) const {
+    using Two = std::uint64_t __attribute__((vector_size(16)));
+    int w = from;
+    for (; w < to; w += 2) {
+      Two t;
+      std::memcpy(&t, toggles + w, sizeof t);
+      t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
+      std::memcpy(toggles + w, &t, sizeof t);
+    }
+    if (w == to) {
+      std::uint64_t t = toggles[w];
+      t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
+      toggles[w] = t;
+    }
   }
 };
 
