@@ -25,8 +25,9 @@ help:
 	@echo "make bench  build and run the benchmarks (optimised, in $(BENCH)); tools/check-bench-ratios checks their targets"
 	@echo "make fuzz   run every fuzz target for FUZZ_SECONDS (default $(FUZZ_SECONDS)) each, keeping"
 	@echo "            what they find in $(FUZZ)/corpus"
-	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, their manual pages and the"
-	@echo "            xscreensaver entry, stripped; make uninstall removes what it installed"
+	@echo "make install [PREFIX=/usr/local]   install quellix, quellix-render, their manual pages, the"
+	@echo "            xscreensaver entry, the xsecurelock module and the documents, stripped;"
+	@echo "            make uninstall removes what it installed"
 	@echo "make package  build the Debian package $(RELEASE)/quellix_VERSION_ARCH.deb"
 	@echo "make clean  remove the build folders"
 

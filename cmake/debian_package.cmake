@@ -1,7 +1,7 @@
 # make package: what make install installs, as a Debian package for /usr.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quellix)
-set(CPACK_PACKAGE_CONTACT "Quellix developers <dev@quellix.local>")
+set(CPACK_PACKAGE_CONTACT "${QUELLIX_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a bouncing polygon whose whole trail keeps changing colour")
 set(CPACK_PACKAGE_DESCRIPTION "\
 One random polygon of up to 100 vertices bounces around a black screen, and

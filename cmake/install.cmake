@@ -1,5 +1,6 @@
 # What make install and the Debian package ship: the programs, their manual
-# pages, the entry that lists the saver in xscreensaver, and the README.
+# pages, the entries that list the saver in xscreensaver and xsecurelock, the
+# README, the licence as Debian's copyright file and the changelog.
 include(GNUInstallDirs)
 
 # Installing and packaging build nothing themselves: the "shipped" target
@@ -7,24 +8,57 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_SKIP_PACKAGE_ALL_DEPENDENCY ON)
 
-# The manual pages get the project's version; they and the README are
-# compressed, as Debian keeps documentation.
+# The manual pages get the project's version; they, the README and the
+# changelog are compressed, as Debian keeps documentation.
 set(SHIPPED ${CMAKE_BINARY_DIR}/shipped)
 foreach(program quellix quellix-render)
   configure_file(man/${program}.1.in ${SHIPPED}/${program}.1 @ONLY)
 endforeach()
 set(MAN_PAGES ${SHIPPED}/quellix.1.gz ${SHIPPED}/quellix-render.1.gz)
-add_custom_command(OUTPUT ${MAN_PAGES} ${SHIPPED}/README.md.gz
+set(DOCUMENTS ${SHIPPED}/README.md.gz ${SHIPPED}/changelog.gz)
+add_custom_command(OUTPUT ${MAN_PAGES} ${DOCUMENTS}
                    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/README.md README.md
-                   COMMAND gzip -9 -n -k -f quellix.1 quellix-render.1 README.md
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/cmake/debian/changelog changelog
+                   COMMAND gzip -9 -n -k -f quellix.1 quellix-render.1 README.md changelog
                    WORKING_DIRECTORY ${SHIPPED}
-                   DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${SHIPPED}/quellix.1 ${SHIPPED}/quellix-render.1
+                   DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/debian/changelog
+                           ${SHIPPED}/quellix.1 ${SHIPPED}/quellix-render.1
                    VERBATIM)
-add_custom_target(shipped ALL DEPENDS ${MAN_PAGES} ${SHIPPED}/README.md.gz)
+add_custom_target(shipped ALL DEPENDS ${MAN_PAGES} ${DOCUMENTS})
 add_dependencies(shipped quellix quellix-render)
 
+# Debian's machine-readable copyright file, its licence text that of LICENSE.
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE LICENSE_TEXT)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" _ "${LICENSE_TEXT}")
+set(QUELLIX_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" QUELLIX_LICENSE_TEXT "${LICENSE_TEXT}")
+string(STRIP "${QUELLIX_LICENSE_TEXT}" QUELLIX_LICENSE_TEXT)
+string(REPLACE "\n\n" "\n.\n" QUELLIX_LICENSE_TEXT "${QUELLIX_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " QUELLIX_LICENSE_TEXT " ${QUELLIX_LICENSE_TEXT}")
+configure_file(cmake/debian/copyright.in ${SHIPPED}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+
 install(TARGETS quellix quellix-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Stripping leaves the compiler's .comment section, which nothing reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program quellix quellix-render)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES platform/emu/x11/xscreensaver.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config RENAME quellix.xml)
+# xsecurelock runs the saver modules of its folder of helpers without
+# arguments; ours runs quellix from where this install puts it.
+install(CODE "
+  set(QUELLIX_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quellix\")
+  set(module \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock/saver_quellix\")
+  message(STATUS \"Installing: \${module}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/platform/emu/x11/saver_quellix.in\" \"\${module}\" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${module}\")")
 install(FILES ${MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${SHIPPED}/README.md.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)
+install(FILES ${DOCUMENTS} ${SHIPPED}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quellix)

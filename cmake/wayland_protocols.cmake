@@ -1,8 +1,9 @@
 # Wayland protocols: the client code of each protocol's XML, made with
 # wayland-scanner at build time. The stable and staging protocols come from
-# Debian's wayland-protocols; the wlroots ones (layer shell, input inhibitor,
-# virtual pointer) from the copy of the wlroots protocol files that Debian's
-# librust-wayland-protocols-dev ships, the only Debian 12 package that has them.
+# wayland-protocols; the wlroots ones (layer shell, input inhibitor, virtual
+# pointer) from the package that has them: wlr-protocols where it installs a
+# pkg-config file, else Debian 12's librust-wayland-protocols-dev, whose files
+# dpkg lists.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
@@ -10,11 +11,25 @@ pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 if(NOT WAYLAND_PROTOCOLS_DIR OR NOT WAYLAND_SCANNER)
   message(FATAL_ERROR "wayland-protocols and wayland-scanner (libwayland-dev) are needed")
 endif()
-file(GLOB WLR_PROTOCOLS_DIRS /usr/share/cargo/registry/wayland-protocols-*/wlr-protocols/unstable)
-list(SORT WLR_PROTOCOLS_DIRS)
-list(POP_BACK WLR_PROTOCOLS_DIRS WLR_PROTOCOLS_DIR)
-if(NOT WLR_PROTOCOLS_DIR)
-  message(FATAL_ERROR "the wlroots protocol files are needed (Debian: librust-wayland-protocols-dev)")
+
+pkg_get_variable(WLR_PROTOCOLS_DATA_DIR wlr-protocols pkgdatadir)
+if(WLR_PROTOCOLS_DATA_DIR)
+  set(WLR_PROTOCOLS_DIR ${WLR_PROTOCOLS_DATA_DIR}/unstable)
+else()
+  find_program(QUELLIX_DPKG_QUERY dpkg-query)
+  if(QUELLIX_DPKG_QUERY)
+    execute_process(COMMAND ${QUELLIX_DPKG_QUERY} -L librust-wayland-protocols-dev
+                    OUTPUT_VARIABLE packageFiles ERROR_QUIET)
+    string(REGEX MATCH "[^\n]*/wlr-protocols/unstable/wlr-layer-shell-unstable-v1\\.xml" layerShell
+           "${packageFiles}")
+    if(layerShell)
+      get_filename_component(WLR_PROTOCOLS_DIR ${layerShell} DIRECTORY)
+    endif()
+  endif()
+endif()
+if(NOT EXISTS ${WLR_PROTOCOLS_DIR}/wlr-layer-shell-unstable-v1.xml)
+  message(FATAL_ERROR "the wlroots protocol files are needed (wlr-protocols; on Debian 12 "
+                      "librust-wayland-protocols-dev), or -DQUELLIX_WAYLAND=OFF")
 endif()
 
 set(WAYLAND_PROTOCOL_OUT ${CMAKE_BINARY_DIR}/wayland-protocols)

@@ -7,9 +7,10 @@ set -euo pipefail
 usage() {
   cat <<'TEXT'
 usage: tools/install.sh BUILD_DIR PREFIX RECORD
-  Installs the programs, manual pages, xscreensaver entry and README of
-  BUILD_DIR (built: make shipped) under PREFIX, below $DESTDIR if set, and
-  writes what it made into RECORD for tools/uninstall.sh. Builds nothing.
+  Installs the programs, manual pages, xscreensaver entry, xsecurelock module,
+  README, changelog and copyright of BUILD_DIR (built: make shipped) under
+  PREFIX, below $DESTDIR if set, and writes what it made into RECORD for
+  tools/uninstall.sh. Builds nothing.
 TEXT
 }
 [[ "${1:-}" == "--help" || $# -ne 3 ]] && { usage; [[ "${1:-}" == "--help" ]]; exit $?; }

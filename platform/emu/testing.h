@@ -7,6 +7,6 @@
 #include "platform/emu/dialog/dialog_view.h"
 #include "platform/emu/kernel/clock.h"
 #include "platform/emu/kernel/file_testing.h"
-#include "platform/emu/user/dispatch_testing.h"
-#include "platform/emu/user/user_testing.h"
+#include "platform/emu/user/dispatch_hook.h"
+#include "platform/emu/headless/headless_testing.h"
 #include "platform/gdi/device.h"

@@ -1,8 +1,8 @@
-#include "platform/emu/x11/host_conventions.h"
+#include "platform/emu/startup/host_conventions.h"
 
 #include <gtest/gtest.h>
 
-namespace emu::x11 {
+namespace startup {
 namespace {
 
 using Kind = StartRequest::Kind;
@@ -75,4 +75,4 @@ TEST(HostConventions, HelpAndVersionNeedNoDisplay) {
 }
 
 }  // namespace
-}  // namespace emu::x11
+}  // namespace startup

@@ -212,13 +212,6 @@ class HostColormapTest : public SaverRunTest {
     XSync(other, False);
     return host;
   }
-  Colormap Installed() {
-    int count = 0;
-    Colormap* maps = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
-    Colormap first = count > 0 ? maps[0] : None;
-    if (maps != nullptr) XFree(maps);
-    return first;
-  }
   // The saver installs a colormap of its own some time after its window is made.
   bool ShowsAnimatedColours(::Window window) {
     return WaitUntil([&] {

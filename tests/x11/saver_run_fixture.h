@@ -93,6 +93,14 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     XSync(other, False);
     return host;
   }
+  // The colormap that an indexed screen shows its pixels through.
+  Colormap Installed() {
+    int count = 0;
+    Colormap* maps = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
+    Colormap first = count > 0 ? maps[0] : None;
+    if (maps != nullptr) XFree(maps);
+    return first;
+  }
   int DrawnPixels(::Window window, int width, int height) {
     ScreenImage screen(other, window, width, height, through);
     int drawn = 0;

@@ -88,5 +88,50 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest, ::testing::Values(Screen(24), Screen(8), Screen(24, "gl")),
                          ScreenName);
 
+// On an 8-bit screen a window manager may install the default colormap
+// whenever another is installed, as twm does right after the saver's. The
+// full-screen saver installs its own again, until it is left in place.
+class FullScreenColormapTest : public SaverRunTest {
+ protected:
+  // The window manager's part: each time the default colormap is displaced,
+  // it is installed again, up to answers times in all.
+  int AnswerWithDefault(::Display* manager, int answers) {
+    int given = 0;
+    while (given < answers && XPending(manager) > 0) {
+      XEvent event;
+      XNextEvent(manager, &event);
+      if (event.type != ColormapNotify || event.xcolormap.state != ColormapUninstalled) continue;
+      XInstallColormap(manager, DefaultColormap(manager, 0));
+      XSync(manager, False);
+      ++given;
+    }
+    return given;
+  }
+};
+
+TEST_P(FullScreenColormapTest, KeepsItsColormapInstalledOverAWindowManagers) {
+  ::Display* manager = server->Connect();
+  ASSERT_NE(manager, nullptr);
+  XSelectInput(manager, DefaultRootWindow(manager), ColormapChangeMask);
+  XSync(manager, False);
+  ::Window window = 0;
+  auto saver = StartFullScreenAndWaitForPolygons(&window);
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(XGetWindowAttributes(other, window, &attributes));
+
+  constexpr int kAnswers = 3;
+  int answered = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (answered += AnswerWithDefault(manager, kAnswers - answered)) == kAnswers; }))
+      << "the saver installed its colormap again " << answered << " times";
+  EXPECT_TRUE(WaitUntil([&] { return Installed() == attributes.colormap; })) << "the saver's colormap is installed";
+  through = Installed();
+  EXPECT_GT(DrawnPixels(window, kWidth, kHeight), kWidth * kHeight / 50) << "the polygons show through it";
+  EXPECT_TRUE(KeepsAnimating(window));
+  EXPECT_EQ(Installed(), attributes.colormap);
+  XCloseDisplay(manager);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexed, FullScreenColormapTest, ::testing::Values(Screen(8)), ScreenName);
+
 }  // namespace
 }  // namespace x11test

@@ -2,21 +2,32 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "host/entry.h"
+#include "platform/emu/headless/headless_display.h"
+#include "platform/emu/kernel/clock.h"
 #include "platform/emu/kernel/components.h"
-#include "platform/emu/testing.h"
+#include "platform/emu/user/dispatch_hook.h"
+#include "platform/emu/user/timers.h"
 
 namespace {
 
 // The preview's parent: a window of another process as far as the saver can tell.
 constexpr std::uint32_t kPreviewParent = 0x00C0FFEE;
 
+// The screen in memory; a preview's parent covers it. Its cursor stays at 0,
+// 0, outside the corner in which the saver refuses to start.
+void UseHeadlessScreen(const RenderOptions& options) {
+  auto screen = std::make_unique<emu::HeadlessDisplay>(emu::ScreenSize{options.width, options.height});
+  if (options.preview)
+    screen->AddForeignWindow(kPreviewParent, {win::RECT{0, 0, options.width, options.height}, "", ""});
+  emu::UseDisplay(std::move(screen));
+}
+
 std::string CommandTail(const RenderOptions& options) {
-  if (!options.preview) return "/s";
-  emu::AddForeignWindow(kPreviewParent, win::RECT{0, 0, options.width, options.height});
-  return "/p " + std::to_string(kPreviewParent);
+  return options.preview ? "/p " + std::to_string(kPreviewParent) : "/s";
 }
 
 }  // namespace
@@ -24,10 +35,8 @@ std::string CommandTail(const RenderOptions& options) {
 SaverRunResult RunSaverHeadless(const RenderOptions& options, const TimerCallbacks& callbacks) {
   // The Windows directory, where the saver finds control.ini, is that folder.
   if (!options.settingsFolder.empty()) setenv("QUELLIX_HOME", options.settingsFolder.c_str(), 1);
-  emu::SetScreenSize(options.width, options.height);
+  UseHeadlessScreen(options);
   emu::SetTimerResolutionUs(options.timerPeriodUs);
-  // The cursor stays at 0, 0, outside the corner in which the saver refuses to start.
-  emu::SetCursorPosition(0, 0);
   emu::UseVirtualClock(options.startTick);
   std::string tail = CommandTail(options);
 

@@ -65,6 +65,7 @@ void RegisterDialogClass() {
   windowClass.lpfnWndProc = DialogWindowProc;
   windowClass.lpszClassName = kDialogClass;
   win::RegisterClassA(&windowClass);
+  MarkDialogClass(kDialogClass);  // the view shows its windows: they get no native window
 }
 
 // Where the owner's client area begins on the screen: a template places the
@@ -163,7 +164,6 @@ win::INT_PTR CloseDialog(std::uint32_t id) {
 
 }  // namespace
 
-bool IsDialogWindow(const Window& window) { return window.windowClass.proc == DialogWindowProc; }
 
 DialogRecord* FindDialogRecord(win::HWND dialog) {
   auto found = dialogs.find(ToId(dialog));

@@ -9,8 +9,6 @@
 
 namespace emu {
 
-struct Window;
-
 struct DialogRecord {
   win::DLGPROC proc = nullptr;
   std::unique_ptr<DialogView> view;
@@ -21,9 +19,6 @@ struct DialogRecord {
   std::uint32_t focus = 0;        // the control with the keyboard focus
   std::uint32_t spaceDownOn = 0;  // the button that Space went down on
 };
-
-// Dialog windows have no native window of the display: their view shows them.
-bool IsDialogWindow(const Window& window);
 
 // The dialog of a dialog window; null for any other window.
 DialogRecord* FindDialogRecord(win::HWND dialog);

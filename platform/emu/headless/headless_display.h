@@ -26,11 +26,8 @@ class HeadlessDisplay : public Display {
   }
   void DestroyNativeWindow(std::uint32_t id) override { nativeWindows_.erase(id); }
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
-  std::uint32_t FrameIntervalMs() const override { return 0; }
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }
   bool CursorPosition(win::POINT* screen) override;
-  int EventFd() const override { return -1; }
-  void PumpEvents() override {}
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
   bool ActivateForeignWindow(std::uint32_t id) override { return foreignWindows_.count(id) != 0; }

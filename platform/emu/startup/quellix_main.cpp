@@ -18,12 +18,12 @@
 #include "platform/emu/kernel/private_memory.h"
 #include "platform/emu/kernel/termination_signals.h"
 #include "platform/emu/startup/command_tail.h"
+#include "platform/emu/startup/host_conventions.h"
 #include "platform/emu/startup/saver_display.h"
-#include "platform/emu/x11/host_conventions.h"
 
 namespace {
 
-using emu::x11::StartRequest;
+using startup::StartRequest;
 
 int Refuse(const std::string& problem) {
   std::fprintf(stderr, "quellix: %s; see quellix --help\n", problem.c_str());
@@ -58,10 +58,10 @@ int Run(int argc, char** argv) {
     const startup::SaverDisplay* display = startup::OpenSaverDisplay(options);
     return display && display->x11 ? display->x11->root() : 0ul;
   };
-  StartRequest request = emu::x11::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
+  StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {
     case StartRequest::Kind::kHelp:
-      std::fputs(emu::x11::UsageText().c_str(), stdout);
+      std::fputs(startup::UsageText().c_str(), stdout);
       return 0;
     case StartRequest::Kind::kVersion:
       std::printf("quellix %s\n", QUELLIX_VERSION);

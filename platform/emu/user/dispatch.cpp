@@ -1,6 +1,6 @@
 // SendMessageA calls the window procedure directly, on this thread, so calls
 // nest: a procedure may send, or run a message loop, while it is called.
-#include "platform/emu/user/dispatch_testing.h"
+#include "platform/emu/user/dispatch_hook.h"
 #include "platform/emu/user/input_state.h"
 #include "platform/emu/user/message_queue.h"
 #include "platform/emu/user/timers.h"

@@ -1,4 +1,4 @@
-#include "platform/emu/user/dispatch_testing.h"
+#include "platform/emu/user/dispatch_hook.h"
 
 namespace emu {
 namespace {

@@ -1,14 +1,15 @@
 #include "platform/emu/user/display.h"
 
-#include "platform/emu/headless/headless_display.h"
-
 namespace emu {
 namespace {
 
-constexpr ScreenSize kDefaultScreen{640, 480};
+class NullDisplay final : public Display {
+ public:
+  ScreenSize Size() const override { return {640, 480}; }
+};
 
 std::unique_ptr<Display>& Current() {
-  static std::unique_ptr<Display> display = std::make_unique<HeadlessDisplay>(kDefaultScreen);
+  static std::unique_ptr<Display> display = std::make_unique<NullDisplay>();
   return display;
 }
 

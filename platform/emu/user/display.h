@@ -36,43 +36,52 @@ struct ScreenSize {
   int height = 0;
 };
 
+// A back end overrides what it has; the defaults are those of a display with
+// no windows of its own, no pointer, no events and no other processes.
 class Display {
  public:
   virtual ~Display() = default;
 
   virtual ScreenSize Size() const = 0;
 
-  virtual void CreateNativeWindow(const NativeWindowRequest& request) = 0;
-  virtual void DestroyNativeWindow(std::uint32_t id) = 0;
+  virtual void CreateNativeWindow(const NativeWindowRequest& /*request*/) {}
+  virtual void DestroyNativeWindow(std::uint32_t /*id*/) {}
 
   // Shows screenRect of the screen surface in the native window id. The
   // platform calls it after drawing or a palette change (the surface's and the
   // palette's generations tell which), at most once per FrameIntervalMs, for
   // every shown native window in one pass, with the surface resolved; it
   // clears the surface's marks after the pass (gdi::SurfaceMarks).
-  virtual void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) = 0;
-  virtual std::uint32_t FrameIntervalMs() const = 0;  // 0: no limit
+  virtual void Present(std::uint32_t /*id*/, gdi::Surface& /*screen*/, const win::RECT& /*screenRect*/) {}
+  virtual std::uint32_t FrameIntervalMs() const { return 0; }  // 0: no limit
 
-  virtual void ShowCursor(bool visible) = 0;
-  // Asked for input and by GetCursorPos; a made message takes the last answer.
-  virtual bool CursorPosition(win::POINT* screen) = 0;
+  virtual void ShowCursor(bool /*visible*/) {}
+  // Asked for input and by GetCursorPos; a made message takes the last
+  // answer. False, *screen as it was, where the pointer is unknown.
+  virtual bool CursorPosition(win::POINT* /*screen*/) { return false; }
 
   // A file descriptor that becomes readable when PumpEvents has work, or -1
   // when nothing outside the process can make events (the loop then cannot
   // wait for any). PumpEvents never blocks; it reports through input.h.
-  virtual int EventFd() const = 0;
-  virtual void PumpEvents() = 0;
+  virtual int EventFd() const { return -1; }
+  virtual void PumpEvents() {}
 
   // Foreign windows. ForeignWindowRect is false when there is no such window.
-  virtual bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) = 0;
-  virtual std::uint32_t FindForeignWindow(const char* className,
-                                          const char* title) = 0;  // null: any; 0: none
-  virtual bool ActivateForeignWindow(std::uint32_t id) = 0;
-  virtual bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
-                                   win::LPARAM lParam) = 0;
+  virtual bool ForeignWindowRect(std::uint32_t /*id*/, win::RECT* /*screenRect*/) { return false; }
+  virtual std::uint32_t FindForeignWindow(const char* /*className*/, const char* /*title*/) {
+    return 0;  // className, title: null for any; 0: none
+  }
+  virtual bool ActivateForeignWindow(std::uint32_t /*id*/) { return false; }
+  virtual bool PostToForeignWindow(std::uint32_t /*id*/, win::UINT /*message*/, win::WPARAM /*wParam*/,
+                                   win::LPARAM /*lParam*/) {
+    return false;
+  }
+  // The foreign window that stands for the whole screen (a host's "-root"), or 0.
+  virtual std::uint32_t RootWindowId() const { return 0; }
 };
 
-// The back end in use; a headless screen of 640 x 480 until one is chosen.
+// The back end in use; until one is chosen, a null display: a screen of
+// 640 x 480 that nobody sees.
 Display& CurrentDisplay();
 
 // Chooses the back end; the screen surface takes its size. Call it before any

@@ -14,7 +14,6 @@
 #include "platform/emu/user/painting.h"
 #include "platform/emu/user/presentation.h"
 #include "platform/emu/user/timers.h"
-#include "platform/emu/user/user_testing.h"
 #include "platform/emu/user/window_table.h"
 
 namespace emu {

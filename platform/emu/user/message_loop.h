@@ -16,6 +16,7 @@ bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out);
 // loop would hang, so the wait is counted as a stall and given up.
 bool WaitForMessages(const MessageFilter& filter);
 
+int IdleStalls();  // waits that could never end and were given up
 void ResetIdleStalls();
 
 }  // namespace emu

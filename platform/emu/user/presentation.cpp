@@ -2,7 +2,6 @@
 
 #include "platform/emu/kernel/clock.h"
 #include "platform/emu/user/display.h"
-#include "platform/emu/user/user_testing.h"
 #include "platform/emu/user/window_table.h"
 
 namespace emu {

@@ -14,6 +14,7 @@ void RequestPresentation();  // a new native window: show it even if nothing was
 // Milliseconds until a held-back presentation is due; none when nothing waits.
 std::optional<win::DWORD> PresentationDelay();
 
+int PresentationCount();  // presentations that showed at least one window
 void ResetPresentation();
 
 }  // namespace emu

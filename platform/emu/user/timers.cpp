@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/emu/user/user_testing.h"
 #include "platform/emu/user/window_table.h"
 
 namespace emu {

@@ -20,6 +20,10 @@ std::optional<win::DWORD> NextTimerDelay(const MessageFilter& filter);
 
 bool TimerHasCallback(win::HWND window, win::UINT_PTR id, win::TIMERPROC callback);
 void KillTimersOf(std::uint32_t windowId);
+// Timers of a shorter period fire every `microseconds` (at least 1000): the
+// k-th at their start + floor(k * resolution) ms.
+void SetTimerResolutionUs(std::uint32_t microseconds);
+int TimerCount();
 void ResetTimers();  // also the resolution, back to 15.625 ms
 
 }  // namespace emu

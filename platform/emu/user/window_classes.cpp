@@ -43,6 +43,11 @@ const WindowClass* FindClass(win::LPCSTR nameOrAtom) {
   return found == classes.end() ? nullptr : &*found;
 }
 
+void MarkDialogClass(win::LPCSTR nameOrAtom) {
+  auto found = nameOrAtom ? Lookup(nameOrAtom) : classes.end();
+  if (found != classes.end()) found->dialog = true;
+}
+
 void ResetClasses() {
   classes.clear();
   nextAtom = kFirstAtom;

@@ -16,11 +16,14 @@ struct WindowClass {
   win::HICON icon = nullptr;
   win::HCURSOR cursor = nullptr;
   win::HBRUSH background = nullptr;
+  bool dialog = false;  // its windows are shown by the dialog view, never as native windows
 };
 
 // By name (without regard to case) or by atom (MAKEINTATOM).
 const WindowClass* FindClass(win::LPCSTR nameOrAtom);
 bool IsAtom(win::LPCSTR nameOrAtom);
+// The dialog manager's class: the windows made of it later get no native window.
+void MarkDialogClass(win::LPCSTR nameOrAtom);
 void ResetClasses();
 
 }  // namespace emu

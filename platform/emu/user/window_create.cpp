@@ -3,7 +3,6 @@
 // destroys it as usual (WM_DESTROY, WM_NCDESTROY).
 #include <algorithm>
 
-#include "platform/emu/dialog/dialog_manager.h"
 #include "platform/emu/user/display.h"
 #include "platform/emu/user/painting.h"
 #include "platform/emu/user/presentation.h"
@@ -35,7 +34,7 @@ bool PlaceWindow(Window& window, win::HWND parent) {
 }
 
 void MakeNativeWindow(Window& window) {
-  if (!IsNativeLevel(window) || IsDialogWindow(window)) return;
+  if (!IsNativeLevel(window) || window.windowClass.dialog) return;
   NativeWindowRequest request{window.id,
                               window.foreignParent ? window.parent : 0,
                               ScreenRectOf(window),

@@ -144,6 +144,7 @@ void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   Native& native = found->second;
+  native.window->ReinstallLostColormap();
   Frame frame{&screen, screenRect};
   native.presenter->Present(frame);
   if (native.presenter->lost()) {
@@ -201,6 +202,10 @@ void X11Display::Handle(XEvent& event) {
   if (lock_) lock_->Handle(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
+  }
+  if (event.type == ColormapNotify) {
+    if (Native* native = NativeOf(event.xcolormap.window)) native->window->NoteColormapChange(event.xcolormap);
+    return;
   }
   TranslatedEvent translated = translator_.Translate(event);
   Native* native = NativeOf(translated.window);

@@ -59,15 +59,19 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience) {
   ::Display* display = connection.display();
-  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask : 0);
+  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask | ColormapChangeMask : 0);
   ::Window id = MakeWindow(display, visual, connection.root(), area, true, events);
   NameWindow(display, id, identity);
   XMapRaised(display, id);
   std::unique_ptr<XWindow> window(new XWindow(display, id, 0));
   if (!grabPatience) return window;
   window->keptOnTop_ = true;
-  // No window manager installs the colormap of a window it does not manage.
-  if (visual.indexed) XInstallColormap(display, visual.colormap);
+  // No window manager installs the colormap of a window it does not manage,
+  // and one may install its own over ours at any time: ours is kept.
+  if (visual.indexed) {
+    window->keptColormap_ = visual.colormap;
+    XInstallColormap(display, visual.colormap);
+  }
   window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
@@ -117,6 +121,18 @@ void XWindow::ShowCursor(bool shown) {
   if (gone_) return;
   XDefineCursor(display_, id_, shown ? arrowCursor_ : blankCursor_);
   XFlush(display_);
+}
+
+void XWindow::NoteColormapChange(const XColormapEvent& event) {
+  if (keptColormap_ != None && !event.c_new && event.state == ColormapUninstalled) colormapLost_ = true;
+}
+
+// Once a frame at most: a client that installs its own each time ours comes
+// back gets one exchange a frame, never a busy loop.
+void XWindow::ReinstallLostColormap() {
+  if (!colormapLost_ || gone_) return;
+  colormapLost_ = false;
+  XInstallColormap(display_, keptColormap_);
 }
 
 void XWindow::MarkGone() {

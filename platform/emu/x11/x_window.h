@@ -26,8 +26,9 @@ constexpr std::chrono::milliseconds kGrabPatience{1000};
 class XWindow {
  public:
   // Override-redirect at area of the screen (all of it for the saver); with
-  // grabPatience, the keyboard and pointer are grabbed, it stays on top, and
-  // it hears of losing the focus.
+  // grabPatience, the keyboard and pointer are grabbed, it stays on top, it
+  // hears of losing the focus, and on an indexed visual it keeps its colormap
+  // installed.
   static std::unique_ptr<XWindow> CreateTopLevel(const Connection& connection, const VisualChoice& visual,
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience);
@@ -58,6 +59,10 @@ class XWindow {
   // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
   int TryGrabs();
   void ForgetGrabs() { keyboardGrabbed_ = pointerGrabbed_ = false; }  // they may have been lost
+  // Another client installed a colormap over the one this window keeps:
+  // ReinstallLostColormap, called before each frame, installs it again.
+  void NoteColormapChange(const XColormapEvent& event);
+  void ReinstallLostColormap();
   void MarkGone();  // the server destroyed it (or its parent): nothing more is asked of it
   bool gone() const { return gone_; }
 
@@ -73,6 +78,8 @@ class XWindow {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool keptOnTop_ = false;
+  Colormap keptColormap_ = None;  // the full-screen saver's on an indexed visual
+  bool colormapLost_ = false;
   bool gone_ = false;
 };
 

@@ -1,6 +1,7 @@
-#include "platform/emu/user/user_testing.h"
+#include "platform/emu/headless/headless_testing.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/emu/headless/headless_display.h"
 #include "platform/emu/user/cursor.h"
@@ -21,9 +22,16 @@ constexpr int kPumpLimit = 1000000;
 
 bool injectedShift = false;  // as the keys injected so far left it
 
+// What tests do to the screen, the cursor and other processes' windows needs
+// the display in memory that ResetWorld chose; a test of another back end
+// drives that one itself.
 HeadlessDisplay& TestDisplay() {
-  if (!Headless()) UseDisplay(std::make_unique<HeadlessDisplay>(CurrentDisplay().Size()));
-  return *Headless();
+  HeadlessDisplay* display = Headless();
+  if (display == nullptr) {
+    std::fputs("quellix tests: the headless display is not in use (ResetWorld chooses it)\n", stderr);
+    std::abort();
+  }
+  return *display;
 }
 
 char32_t PlainKeyCharacter(win::UINT key) {

@@ -11,7 +11,10 @@
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/user/input.h"
+#include "platform/emu/user/message_loop.h"
+#include "platform/emu/user/presentation.h"
 #include "platform/emu/user/system_parameters.h"
+#include "platform/emu/user/timers.h"
 #include "platform/gdi/device.h"
 #include "platform/win32.h"
 
@@ -25,9 +28,6 @@ namespace emu {
 void ResetWorld();
 
 void SetScreenSize(int width, int height);  // headless; call before making windows
-// Timers of a shorter period fire every `microseconds` (at least 1000): the
-// k-th at their start + floor(k * resolution) ms.
-void SetTimerResolutionUs(std::uint32_t microseconds);
 
 // Input as the platform posts it. Without a target, keys go to the foreground
 // window and the mouse to the capture or the window under the cursor. Keys
@@ -53,10 +53,6 @@ bool PumpMessagesFor(win::DWORD milliseconds);
 std::vector<gdi::Rgb> WindowPixels(win::HWND window);                 // row-major, width * height
 std::optional<gdi::Rgb> WindowPixel(win::HWND window, int x, int y);  // none outside its visible area
 int WindowPixelIndex(win::HWND window, int x, int y);                 // system palette index; -1 outside
-
-int TimerCount();
-int IdleStalls();         // waits that could never end and were given up
-int PresentationCount();  // presentations that showed at least one window
 
 // Windows of other processes, for previews and the single-instance test.
 void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string className = "",

@@ -1,9 +1,9 @@
-#include "platform/emu/x11/host_conventions.h"
+#include "platform/emu/startup/host_conventions.h"
 
 #include <cerrno>
 #include <cstdlib>
 
-namespace emu::x11 {
+namespace startup {
 namespace {
 
 StartRequest Bad(std::string error) { return {StartRequest::Kind::kBadArguments, {}, std::move(error), {}}; }
@@ -109,4 +109,4 @@ std::string UsageText() {
          "only where EGL has a hardware renderer.\n";
 }
 
-}  // namespace emu::x11
+}  // namespace startup

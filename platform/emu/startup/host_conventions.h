@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace emu::x11 {
+namespace startup {
 
 struct StartRequest {
   enum class Kind { kRun, kHelp, kVersion, kBadArguments };
@@ -31,4 +31,4 @@ std::optional<unsigned long> ParseWindowId(const std::string& text);
 
 std::string UsageText();
 
-}  // namespace emu::x11
+}  // namespace startup
