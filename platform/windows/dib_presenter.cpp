@@ -74,9 +74,9 @@ void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   ::GdiFlush();  // the bitmap's last copy is done before its pixels change
   ::HDC dc = ::GetDC(window);
   bool copied = false;
-  // Each band of rows to show is converted where marked, then copied in one
-  // piece as wide as its widest mark.
-  gdi::WalkMarkedSpans(
+  // Each band of rows to show is converted (gdi::WalkMarkedBands), then
+  // copied in one piece.
+  gdi::WalkMarkedBands(
       marks, {0, 0, width_, height_}, everything,
       [&](int y, int left, int right) {
         const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(left);
