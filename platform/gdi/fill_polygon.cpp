@@ -25,6 +25,31 @@ void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, Co
   first = a, second = b;
 }
 
+// Active edges stay nearly sorted from row to row: insertion sort is linear then.
+void SortByX(std::span<Edge> e) {
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    if (e[i - 1].x <= e[i].x) continue;
+    const Edge moving = e[i];
+    std::size_t j = i;
+    for (; j > 0 && e[j - 1].x > moving.x; --j) e[j] = e[j - 1];
+    e[j] = moving;
+  }
+}
+
+// Rows that more edges cross, each as the spans between its crossings sorted.
+template <class Writer>
+void FillRowsBySpans(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
+  for (; y < until; ++y) {
+    SortByX(e);
+    for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
+      const std::int64_t left = std::clamp(e[i].x, area.left, area.right);
+      const std::int64_t right = std::clamp(e[i + 1].x, area.left, area.right);
+      if (left < right) writer.Span(y, int(left), int(right));
+    }
+    for (Edge& edge : e) edge.Step();
+  }
+}
+
 // Rows that more edges cross, as a self-intersecting polygon's do, each in
 // bits (row_bits.h), with no sorting of the crossings.
 template <class Writer>
@@ -44,7 +69,11 @@ template <class Writer>
 void FillRows(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
               Writer& writer) {
   if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
-  FillRowsInBits(words, e, y, until, writer);
+  if constexpr (Writer::kRowsInBits) {
+    FillRowsInBits(words, e, y, until, writer);
+  } else {
+    FillRowsBySpans(e, y, until, area, writer);
+  }
 }
 
 }  // namespace

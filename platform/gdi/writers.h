@@ -8,7 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi/bit_runs.h"
 #include "platform/gdi/coverage.h"
 #include "platform/gdi/store_run.h"
 #include "platform/gdi/surface_store.h"
@@ -16,8 +15,11 @@
 namespace gdi {
 
 // Each call's pixels as it comes, the way the platform draws (the caller
-// marks the rows). A span is never empty: left < right.
+// marks the rows). A span is never empty: left < right. Rows that many edges
+// cross come to it as spans between their crossings sorted, a walk of their
+// own, so that drawing at once judges the resolve's rows in bits.
 struct DirectWriter {
+  static constexpr bool kRowsInBits = false;
   std::uint8_t* pixels;
   std::size_t width;
   std::uint8_t color;
@@ -27,15 +29,11 @@ struct DirectWriter {
     StoreRun(pixels + std::size_t(y) * width + std::size_t(left), color, std::size_t(right - left));
     written += std::uint64_t(right - left);
   }
-  // The set bits of the words first to last of row y, as wordAt gives them (bit_runs.h).
-  template <class WordAt>
-  [[gnu::always_inline]] void Bits(int y, int first, int last, WordAt&& wordAt) {
-    ForEachRunOfBits(first, last, wordAt, [&](int left, int right) { Span(y, left, right); });
-  }
 };
 
 // While resolving: only the pixels that no later call covers.
 struct CoverWriter {
+  static constexpr bool kRowsInBits = true;  // row_bits.h
   Coverage& coverage;
 
   [[gnu::always_inline]] void Span(int y, int left, int right) { coverage.Cover(y, left, right); }
