@@ -2,8 +2,9 @@
 # wayland-scanner at build time. The stable and staging protocols come from
 # wayland-protocols; the wlroots ones (layer shell, input inhibitor, virtual
 # pointer) from the package that has them: wlr-protocols where it installs a
-# pkg-config file, else Debian 12's librust-wayland-protocols-dev, whose files
-# dpkg lists.
+# pkg-config file, else the Rust crate's package whose files dpkg lists
+# (Debian 13's librust-wayland-protocols-wlr-dev, Debian 12's
+# librust-wayland-protocols-dev).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
@@ -18,7 +19,8 @@ if(WLR_PROTOCOLS_DATA_DIR)
 else()
   find_program(QUELLIX_DPKG_QUERY dpkg-query)
   if(QUELLIX_DPKG_QUERY)
-    execute_process(COMMAND ${QUELLIX_DPKG_QUERY} -L librust-wayland-protocols-dev
+    execute_process(COMMAND ${QUELLIX_DPKG_QUERY} -L librust-wayland-protocols-wlr-dev
+                            librust-wayland-protocols-dev
                     OUTPUT_VARIABLE packageFiles ERROR_QUIET)
     string(REGEX MATCH "[^\n]*/wlr-protocols/unstable/wlr-layer-shell-unstable-v1\\.xml" layerShell
            "${packageFiles}")
@@ -28,8 +30,9 @@ else()
   endif()
 endif()
 if(NOT EXISTS ${WLR_PROTOCOLS_DIR}/wlr-layer-shell-unstable-v1.xml)
-  message(FATAL_ERROR "the wlroots protocol files are needed (wlr-protocols; on Debian 12 "
-                      "librust-wayland-protocols-dev), or -DQUELLIX_WAYLAND=OFF")
+  message(FATAL_ERROR "the wlroots protocol files are needed (wlr-protocols; on Debian 13 "
+                      "librust-wayland-protocols-wlr-dev, on 12 librust-wayland-protocols-dev), "
+                      "or -DQUELLIX_WAYLAND=OFF")
 endif()
 
 set(WAYLAND_PROTOCOL_OUT ${CMAKE_BINARY_DIR}/wayland-protocols)

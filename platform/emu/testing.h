@@ -5,8 +5,8 @@
 
 #include "platform/components/password_testing.h"
 #include "platform/emu/dialog/dialog_view.h"
+#include "platform/emu/headless/headless_testing.h"
 #include "platform/emu/kernel/clock.h"
 #include "platform/emu/kernel/file_testing.h"
 #include "platform/emu/user/dispatch_hook.h"
-#include "platform/emu/headless/headless_testing.h"
 #include "platform/gdi/device.h"

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -183,8 +184,8 @@ std::string LinesLost(const std::string& before, const std::string& after) {
   return "";
 }
 
-enum class Home { normal, missing, underAFile, isAFile };
-enum class Limit { none, readOnly, fullDisk };
+enum class Home { normal, missing, underAFile, isAFile, profileIsAFolder };
+enum class Limit { none, readOnly, unreadable, fullDisk };
 
 struct FaultCase {
   const char* what;
@@ -192,24 +193,36 @@ struct FaultCase {
   Settings read;     // what the saver and the dialog show
   Home home = Home::normal;
   Limit limit = Limit::none;
+  std::string said = "";  // on standard error as the settings are read, PROFILE standing for the file
 };
 
-// A folder that this process may read but not change. Root may write
-// wherever the modes say, so a root test process gives up its rights for the
-// child instead (to nobody), after opening the folders up to `scratch` (the
-// test's own) for reading.
+// Root may read and write wherever the modes say, so a root test process
+// gives up its rights for the child instead (to nobody), after opening the
+// folders from `folder` up to `scratch` (the test's own) for reading.
+void BecomeNobody(const std::filesystem::path& folder, const std::filesystem::path& scratch) {
+  using std::filesystem::perms;
+  for (auto path = folder; path != scratch.parent_path(); path = path.parent_path())
+    std::filesystem::permissions(path, perms::others_read | perms::others_exec,
+                                 std::filesystem::perm_options::add);
+  if (setgid(65534) != 0 || setuid(65534) != 0 || access(folder.c_str(), R_OK | X_OK) != 0) _exit(99);
+}
+
+// A folder that this process may read but not change.
 void LoseWriteAccess(const std::filesystem::path& folder, const std::filesystem::path& scratch) {
   if (geteuid() != 0) {
     std::filesystem::permissions(folder, std::filesystem::perms(0555));
     return;
   }
-  using std::filesystem::perms;
-  for (auto path = folder; path != scratch.parent_path(); path = path.parent_path())
-    std::filesystem::permissions(path, perms::others_read | perms::others_exec,
-                                 std::filesystem::perm_options::add);
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    std::filesystem::permissions(entry.path(), perms::others_read, std::filesystem::perm_options::add);
-  if (setgid(65534) != 0 || setuid(65534) != 0 || access(folder.c_str(), R_OK | X_OK) != 0) _exit(99);
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
+  BecomeNobody(folder, scratch);
+}
+
+// A file that this process may not read (nor, as root, its folder change).
+void LoseReadAccess(const std::filesystem::path& file, const std::filesystem::path& scratch) {
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  if (geteuid() == 0) BecomeNobody(file.parent_path(), scratch);
 }
 
 void FillTheDisk() {
@@ -262,6 +275,14 @@ std::vector<FaultCase> FaultCases() {
        "[" + longText + "]\n" + longText + "=1\n" + kSection + "Comment=" + longText + "\nTweak=7" +
            longText + "\n" + longText + "\n",
        Read(kDefaults, {{5, 7}})},
+      // Said once, though both the saver and the dialog read them.
+      {"control.ini is a folder", "", kDefaults, Home::profileIsAFolder, Limit::none,
+       "cannot read PROFILE: Is a directory; its settings read as their defaults"},
+      {"control.ini unreadable", kSomeValues, kDefaults, Home::normal, Limit::unreadable,
+       "cannot read PROFILE: Permission denied; its settings read as their defaults"},
+      {"a value that is no number", kSection + "Speed=9\nShifted=yes\x1b[31m\n", Read(kDefaults, {{2, 9}}),
+       Home::normal, Limit::none,
+       "PROFILE: Shifted=yes?[31m in [Screen Saver.Quellix] is not a number; it reads as 0"},
   };
 }
 
@@ -284,6 +305,9 @@ class SettingsFaults : public testing::TestWithParam<FaultCase> {
       case Home::isAFile:
         blocker = folder;
         break;
+      case Home::profileIsAFolder:
+        std::filesystem::create_directories(folder / "control.ini");
+        break;
     }
     if (!blocker.empty()) TempHome::Write(blocker, "not a folder\n");
     setenv("QUELLIX_HOME", folder.c_str(), 1);  // TempHome puts the old value back
@@ -295,16 +319,35 @@ class SettingsFaults : public testing::TestWithParam<FaultCase> {
 };
 
 // What OK says on standard error when it cannot save: the reason, as the system gives it.
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 std::string Reason(const FaultCase& fault) {
   if (fault.home == Home::underAFile || fault.home == Home::isAFile) return "Not a directory";
-  if (fault.limit == Limit::readOnly) return "Permission denied";
+  if (fault.home == Home::profileIsAFolder) return "Is a directory";
+  if (fault.limit == Limit::readOnly || fault.limit == Limit::unreadable) return "Permission denied";
   return fault.limit == Limit::fullDisk ? "File too large" : "";
+}
+
+// The lines of standard error about the profile (as root, the child is
+// nobody, whose Windows directory belongs to another user, which the password
+// switch says too).
+std::string LinesAbout(const std::filesystem::path& profile, const std::string& errors) {
+  std::string about;
+  for (const std::string& line : Lines(errors))
+    if (line.find(profile.string()) != std::string::npos) about += line + "\n";
+  return about;
+}
+
+// All that the saver and the dialog say of the profile, each line once.
+std::string ExpectedErrors(const FaultCase& fault, const std::filesystem::path& profile) {
+  const std::string program = std::string(program_invocation_short_name) + ": ";
+  std::string errors;
+  if (!fault.said.empty()) {
+    std::string said = fault.said;
+    said.replace(said.find("PROFILE"), 7, profile.string());
+    errors += program + said + "\n";
+  }
+  if (!Reason(fault).empty())
+    errors += program + "cannot save " + profile.string() + ": " + Reason(fault) + "\n";
+  return errors;
 }
 
 // A child's standard error, read once it has ended; a pipe, which no
@@ -342,18 +385,12 @@ TEST_P(SettingsFaults, SaverAndDialogGoOnAndOkLosesNothing) {
   auto limit = [&] {
     said.InChild();
     if (fault.limit == Limit::readOnly) LoseWriteAccess(folder, home.root());
+    if (fault.limit == Limit::unreadable) LoseReadAccess(profile, home.root());
     if (fault.limit == Limit::fullDisk) FillTheDisk();
   };
   EXPECT_EQ(InChild(limit, RunSaverThenDialogWithOk), Expected(fault.read));
-  const std::string errors = said.AfterChild();
-  if (Reason(fault).empty()) {
-    EXPECT_EQ(errors, "");
-  } else {
-    EXPECT_NE(errors.find(": cannot save " + profile.string() + ": " + Reason(fault) + "\n"),
-              std::string::npos)
-        << errors;
-    EXPECT_EQ(Occurrences(errors, ": cannot save "), 1) << "once for all the settings: " << errors;
-  }
+  EXPECT_EQ(LinesAbout(profile, said.AfterChild()), ExpectedErrors(fault, profile));
+  if (fault.limit == Limit::unreadable) std::filesystem::permissions(profile, std::filesystem::perms(0600));
 
   const bool writable =
       (fault.home == Home::normal || fault.home == Home::missing) && fault.limit == Limit::none;
@@ -365,6 +402,8 @@ TEST_P(SettingsFaults, SaverAndDialogGoOnAndOkLosesNothing) {
     const std::string after = TempHome::Read(profile);
     for (const char* key : kKeys) EXPECT_NE(after.find(std::string(key) + "="), std::string::npos) << key;
     EXPECT_EQ(LinesLost(fault.file, after), "") << "a line of the old file went";
+  } else if (fault.home == Home::profileIsAFolder) {
+    EXPECT_TRUE(std::filesystem::is_empty(profile)) << "the folder in control.ini's place was changed";
   } else {
     EXPECT_TRUE(TempHome::Read(profile) == fault.file) << "a file that could not be written was changed";
     if (!blocker.empty()) {

@@ -33,13 +33,15 @@ Field() { dpkg-deb --field "$deb" "$1"; }
 maintainer=$(sed -n 's/^QUELLIX_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
 [[ $(Field Maintainer) == "$maintainer" ]] || Fail "Maintainer: $(Field Maintainer), configured: $maintainer"
 depends=$(Field Depends | tr ',' '\n' | awk '{print $1}')
+# Debian 13 names some libraries with t64 (their 64-bit time_t).
 for library in libc6 libstdc++6 libx11-6 libgtk-3-0 libsodium23 libpng16-16 libgif7; do
-  grep -Fxq "$library" <<<"$depends" || Fail "Depends lacks $library: $(Field Depends)"
+  grep -Exq "${library//+/\\+}(t64)?" <<<"$depends" || Fail "Depends lacks $library: $(Field Depends)"
 done
 
 # apt would install or upgrade quellix alone: on this machine as it is, and
 # as if this version or an older one were installed (a status file of apt's
-# own, so that the machine stays as it was).
+# own, so that the machine stays as it was; apt 3 asks dpkg for the
+# architectures in the status file's folder, so dpkg's list goes beside it).
 ExpectAptInstallsOnlyQuellix() {
   apt-get install --simulate --no-install-recommends -o Dir::State::status="$1" "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; Fail "apt, $2"; }
@@ -51,10 +53,15 @@ StatusWithQuellix() {
     "$(dpkg --print-architecture)" "$1" "$maintainer" "the screen saver, installed before"
 }
 ExpectAptInstallsOnlyQuellix /var/lib/dpkg/status "on this machine"
-StatusWithQuellix "$version" >"$work/status-same"
-ExpectAptInstallsOnlyQuellix "$work/status-same" "with this version installed"
-StatusWithQuellix 0.0.1 >"$work/status-older"
-ExpectAptInstallsOnlyQuellix "$work/status-older" "with 0.0.1 installed"
+StatusFolder() {
+  mkdir -p "$work/$1"
+  [[ ! -f /var/lib/dpkg/arch ]] || cp /var/lib/dpkg/arch "$work/$1/arch"
+  echo "$work/$1/status"
+}
+StatusWithQuellix "$version" >"$(StatusFolder same)"
+ExpectAptInstallsOnlyQuellix "$work/same/status" "with this version installed"
+StatusWithQuellix 0.0.1 >"$(StatusFolder older)"
+ExpectAptInstallsOnlyQuellix "$work/older/status" "with 0.0.1 installed"
 grep -q "^Inst quellix \[0.0.1\] ($version" "$work/apt.log" || { cat "$work/apt.log" >&2; Fail "no upgrade from 0.0.1"; }
 
 # Its files, as listed and as unpacked.
@@ -73,15 +80,10 @@ for page in "$work"/unpacked/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | groff -man -Tutf8 -ww -z 2>&1)
   [[ -z $warnings ]] || Fail "$(basename "$page"): $warnings"
 done
-# Every option that a program's --help lists is in its manual page.
-for program in quellix quellix-render; do
-  page=$(zcat "$work/unpacked/usr/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
-  options=$("$work/unpacked/usr/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
-  for option in $options; do
-    grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
-  done
+ExpectDocumentedOptions "$work/unpacked/usr"
+for program in $kPrograms; do
+  [[ $("$work/unpacked/usr/bin/$program" --version) == "$program $version" ]] || Fail "$program --version"
 done
-[[ $("$work/unpacked/usr/bin/quellix" --version) == "quellix $version" ]] || Fail "quellix --version"
 
 # Installed with dpkg into a temporary root (the libraries are this
 # machine's, not the root's), then purged: only dpkg's own records stay.

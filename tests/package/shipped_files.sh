@@ -32,6 +32,21 @@ ExpectStripped() {
   done
 }
 
+# ExpectDocumentedOptions PREFIX: every option that a program's --help lists
+# is in its manual page (as an entry of its own) and in the README.
+ExpectDocumentedOptions() {
+  local program page readme options option
+  readme=$(zcat "$1/share/doc/quellix/README.md.gz")
+  for program in $kPrograms; do
+    page=$(zcat "$1/share/man/man1/$program.1.gz" | groff -man -Tutf8 -rHY=0 -P-cbou 2>/dev/null)
+    options=$("$1/bin/$program" --help | sed -En 's/^  ([-/][^ ,]*(, [-/][^ ,]*)*).*/\1/p' | tr -d ',')
+    for option in $options; do
+      grep -Eq "^ {7}(.* )?$option( |,|$)" <<<"$page" || Fail "$program's manual page lacks $option"
+      grep -Eq -- "(^|[^-[:alnum:]])$option([^-[:alnum:]]|$)" <<<"$readme" || Fail "the README lacks $program's $option"
+    done
+  done
+}
+
 # ExpectHardened FOLDER: its programs are position-independent, their
 # relocations read-only and bound at start, their libc calls fortified and
 # their stacks protected.

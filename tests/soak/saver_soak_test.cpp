@@ -12,6 +12,7 @@
 // sanitizer build runs a twelfth of each (QUELLIX_SOAK_DIVISOR).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>

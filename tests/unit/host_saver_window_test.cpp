@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_store.h"
 #include "tests/support/host_saver_fixture.h"
 
 using namespace win;
@@ -32,7 +33,8 @@ class SaverWindowTest : public testing::Test {
 
   HWND Saver() const { return hostState.saverWindow; }
 
-  // Runs the saver with step called on every timer message (15.625 ms) inside its loop until it returns false.
+  // Runs the saver with step called on every timer message (15.625 ms) inside its loop until it returns
+  // false.
   int Run(HWND parent, std::function<bool(int)> step) {
     LoopScript script(std::move(step));
     return RunSaver(parent);
@@ -145,6 +147,48 @@ TEST_F(SaverWindowTest, ThePreviewFillsItsParentIgnoresInputForwardsHelpAndEndsW
   });
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(IsWindow(Saver()));
+}
+
+// A screen that grows or shrinks under the full-screen saver, and a host's
+// window that grows under the preview: the window fills it again and the
+// scene starts anew at the new size, drawing out to its edges.
+TEST_F(SaverWindowTest, TheWindowFollowsTheScreenAndTheHostsWindowAndStartsANewSceneThere) {
+  struct Case {
+    const char* what;
+    bool preview;
+    RECT after;  // the screen, or the host's window on it
+  } cases[] = {
+      {"the screen grows", false, {0, 0, 1024, 768}},
+      {"the screen shrinks", false, {0, 0, 640, 480}},
+      {"the host's window grows", true, {100, 100, 420, 340}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const int width = c.after.right - c.after.left, height = c.after.bottom - c.after.top;
+    bool drewAtTheEdge = false;
+    int result = Run(c.preview ? PreviewParent() : nullptr, [&](int turn) {
+      if (turn == 2) {
+        if (c.preview)
+          emu::MoveForeignWindow(kPreviewParent, c.after);
+        else
+          emu::ResizeScreen(width, height);
+      }
+      if (turn < 3) return true;
+      RECT client{};
+      GetClientRect(Saver(), &client);
+      EXPECT_EQ(client.right, width);
+      EXPECT_EQ(client.bottom, height);
+      EXPECT_EQ(saverSettings.Width, width) << "no new scene";
+      EXPECT_EQ(saverSettings.Height, height);
+      for (int y = 0; y < height && !drewAtTheEdge; ++y)
+        drewAtTheEdge = emu::WindowPixelIndex(Saver(), width - 1, y) > 0;
+      if (drewAtTheEdge || turn > 5000) DestroyWindow(Saver());
+      return !drewAtTheEdge && turn <= 5000;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(drewAtTheEdge) << "nothing drawn in the last column";
+  }
 }
 
 TEST_F(SaverWindowTest, TheTitleNeverChangesInEitherMode) {

@@ -43,6 +43,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+}  // namespace
+
 int WaitForExit(pid_t pid, std::chrono::seconds patience) {
   auto deadline = Clock::now() + patience;
   int status = 0;
@@ -57,8 +59,6 @@ int WaitForExit(pid_t pid, std::chrono::seconds patience) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - WTERMSIG(status);
 }
 
-}  // namespace
-
 HeadlessSway::HeadlessSway(int outputs) {
   folder_ = MakeTempFolder("sway");
   if (folder_.empty()) {
@@ -69,7 +69,8 @@ HeadlessSway::HeadlessSway(int outputs) {
   runtime_ = folder_ + "/runtime";
   std::filesystem::create_directory(runtime_);
   std::string config = folder_ + "/config";
-  std::ofstream(config) << "xwayland disable\noutput * mode 320x240\n";
+  // The desktop's grey, drawn by swaybg: sway 1.10 shows black without it.
+  std::ofstream(config) << "xwayland disable\noutput * mode 320x240\noutput * bg #3f3f3f solid_color\n";
   for (const std::string& path : {folder_, runtime_, config}) {
     [[maybe_unused]] int ignored = chown(path.c_str(), identity.uid, identity.gid);
   }

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ class HeadlessSway {
   std::string ipcSocket_;
   std::string why_;
 };
+
+// The exit code of a child process once it ended, -1000 - signal when a
+// signal ended it, or -1 when it did not end within patience (it is killed).
+int WaitForExit(pid_t pid, std::chrono::seconds patience);
 
 // Runs a client program (grim, wtype, swaymsg) against the sway, with its
 // standard output to outputFile ("" for none); its exit code, -1 when it did

@@ -13,14 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/user/display_failure.h"
 #include "tests/support/saver_process.h"
-#include "tests/support/temp_home.h"
 #include "tests/support/xvfb.h"
-#include "tests/wayland/headless_sway.h"
 #include "tests/wayland/input_inhibitor.h"
+#include "tests/wayland/saver_on_wayland.h"
 #include "tests/wayland/screenshot.h"
 #include "tests/wayland/virtual_pointer.h"
 
@@ -30,58 +28,7 @@ namespace {
 using x11test::SaverProcess;
 using x11test::WaitUntil;
 
-constexpr int kWidth = 320, kHeight = 240;   // each output's
 constexpr int kStartX = 100, kStartY = 100;  // where the pointer rests when the saver starts
-
-class SaverOnWayland : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sway_ = std::make_unique<HeadlessSway>();
-    if (!sway_->started()) GTEST_SKIP() << sway_->why();
-    ASSERT_TRUE(sway_->PlugKeyboard());
-  }
-
-  // quellix on the sway (and on no X display), with the test's settings folder.
-  std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments,
-                                      std::vector<std::string> environment = {}) {
-    std::vector<std::string> client = sway_->ClientEnvironment();
-    environment.insert(environment.end(), client.begin(), client.end());
-    environment.push_back("QUELLIX_HOME=" + home_.home().string());
-    auto saver = std::make_unique<SaverProcess>("", arguments, environment);
-    EXPECT_TRUE(saver->started());
-    return saver;
-  }
-  // The saver covers the output (nothing of sway's background shows) and has drawn.
-  bool Covered(const std::string& output = "") {
-    return WaitUntil([&] {
-      Screenshot shot(*sway_, output);
-      return shot.width() > 0 && shot.BackgroundPixels() < shot.width() * shot.height() / 100 &&
-             shot.DrawnPixels() > shot.width() * shot.height() / 50;
-    });
-  }
-  // New colours shown twice more: the saver's loop has gone round well past
-  // every event sent before.
-  bool KeepsAnimating(const std::string& output = "") {
-    for (int round = 0; round < 2; ++round) {
-      Screenshot before(*sway_, output);
-      if (!WaitUntil([&] { return Recoloured(before, Screenshot(*sway_, output)) > 0; })) return false;
-    }
-    return true;
-  }
-  bool Keys(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"wtype"};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunClient(*sway_, command) == 0;
-  }
-  std::unique_ptr<SaverProcess> StartCovering() {
-    auto saver = Start({"/s"});
-    EXPECT_TRUE(Covered()) << saver->errors();
-    return saver;
-  }
-
-  TempHome home_;
-  std::unique_ptr<HeadlessSway> sway_;
-};
 
 TEST_F(SaverOnWayland, CoversTheOutputWithColoursThatMoveAndAKeyEndsIt) {
   auto saver = StartCovering();
@@ -98,6 +45,8 @@ TEST_F(SaverOnWayland, APointerMovementOfFivePixelsEndsItOneOfFourDoesNot) {
   ASSERT_TRUE(pointer.ready());
   pointer.MoveTo(kStartX, kStartY);
   auto saver = StartCovering();
+  // sway 1.10 tells a surface shown under the pointer of it at the next motion only.
+  pointer.MoveTo(kStartX, kStartY);
   pointer.MoveTo(kStartX + 3, kStartY + 1);
   EXPECT_TRUE(KeepsAnimating());
   EXPECT_TRUE(saver->Running()) << "4 pixels away";
@@ -139,6 +88,7 @@ TEST_F(SaverOnWayland, WithoutTheLayerShellAFullScreenWindowCoversTheOutput) {
 }
 
 TEST_F(SaverOnWayland, AnInputInhibitorHeldByAnotherProgramLeavesTheSaverWithoutIt) {
+  if (!OffersInputInhibitor()) GTEST_SKIP() << "this sway has no input inhibitor (sway 1.7 has)";
   InputInhibitor locker(*sway_);
   ASSERT_TRUE(locker.held());
   auto saver = StartCovering();
@@ -146,17 +96,6 @@ TEST_F(SaverOnWayland, AnInputInhibitorHeldByAnotherProgramLeavesTheSaverWithout
   EXPECT_TRUE(saver->Running());
   EXPECT_NE(saver->errors().find("another program holds the compositor's input inhibitor"), std::string::npos)
       << saver->errors();
-}
-
-// What the saver asked of the compositor, as libwayland logs it with
-// WAYLAND_DEBUG=client: "-> interface@id.request(...)".
-bool Requested(const std::string& log, const std::string& interface, const std::string& request) {
-  std::istringstream lines(log);
-  for (std::string line; std::getline(lines, line);) {
-    std::size_t at = line.find("-> " + interface + "@");
-    if (at != std::string::npos && line.find("." + request + "(", at) != std::string::npos) return true;
-  }
-  return false;
 }
 
 // The input inhibitor it asked for last (the first is a probe's) was
@@ -183,12 +122,9 @@ TEST_F(SaverOnWayland, TerminatingSignalsStopTheRunCleanlyAndEndTheProgramByTheS
     const std::string log = saver->errors();
     EXPECT_TRUE(Requested(log, "zwlr_layer_surface_v1", "destroy")) << log;
     EXPECT_TRUE(Requested(log, "wl_surface", "destroy"));
-    EXPECT_TRUE(InhibitorReleased(log));
+    EXPECT_TRUE(log.find("get_inhibitor(") == std::string::npos || InhibitorReleased(log));
     EXPECT_EQ(log.find("quellix:"), std::string::npos) << log;
-    EXPECT_TRUE(WaitUntil([&] {
-      Screenshot shot(*sway_);
-      return shot.width() > 0 && shot.BackgroundPixels() == shot.width() * shot.height();
-    }));
+    EXPECT_TRUE(Uncovered());
 
     auto early = Start({"/s"});
     ASSERT_EQ(kill(early->pid(), signal), 0);
@@ -262,32 +198,10 @@ TEST_F(SaverOnWayland, TheSettingsDialogRunsOnWaylandAndEscapeCancelsIt) {
   EXPECT_EQ(dialog->WaitForExit(), 0) << dialog->errors();
 }
 
-// The prompt's title bar, in the middle of the screen, is dark blue.
-class PasswordOnWayland : public SaverOnWayland {
- protected:
-  bool PromptShown() {
-    Screenshot shot(*sway_);
-    if (shot.width() == 0) return false;
-    gdi::Rgb title = shot.Color((kWidth - components::kPromptWidth) / 2 + 100,
-                                (kHeight - components::kPromptHeight) / 2 + 12);
-    return title.r == 0 && title.g == 0 && title.b == 128;
-  }
-  // Presses a key until the prompt shows (a key within 200 ms of the last
-  // prompt brings none), then clears whatever reached its field.
-  bool BringPrompt() {
-    bool shown = WaitUntil([&] { return PromptShown() || (Keys({"-k", "q"}) && false); });
-    std::vector<std::string> backspaces;
-    for (int i = 0; i < 20; ++i) backspaces.insert(backspaces.end(), {"-k", "BackSpace"});
-    Keys(backspaces);
-    return shown;
-  }
-};
+using PasswordOnWayland = SaverOnWayland;
 
 TEST_F(PasswordOnWayland, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
-  components::SecretText password;
-  password.Assign("pw");
-  ASSERT_TRUE(components::StorePassword(password));
-  EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
+  SwitchPasswordOn("pw");
 
   auto saver = StartCovering();
   ASSERT_TRUE(BringPrompt());

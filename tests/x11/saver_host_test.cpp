@@ -128,6 +128,54 @@ TEST_P(SaverHostTest, SigusrOneStartsANewScene) {
   EXPECT_TRUE(ShowsOtherColours(child));
 }
 
+// RandR grows the screen under the running saver (a laptop docked, a monitor
+// added), then shrinks it: each time the saver's window covers the whole
+// screen, the desktop beneath included, and a new scene reaches its edges.
+TEST_P(SaverHostTest, TheFullScreenSaverFollowsTheScreenAsItGrowsAndShrinks) {
+  const std::pair<int, int> small{kWidth / 2, kHeight / 2}, full{kWidth, kHeight};
+  ResizeScreen(other, small.first, small.second);
+  ::Window desktop = MakeHostWindow(kWidth, kHeight);  // shown beside the saver if it stayed small
+  auto saver = Start({"/s"});
+  ::Window window = WaitForSaverWindow();
+  ASSERT_NE(window, 0u) << saver->errors();
+  EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(window, small.first, small.second) > 0; }));
+
+  ResizeScreen(other, full.first, full.second);
+  EXPECT_TRUE(WaitUntil([&] { return SizeOf(window) == full; })) << saver->errors();
+  EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(window, full.first, full.second, small) > 0; }))
+      << "no new scene out to the new edges";
+  for (auto [x, y] : {std::pair{kWidth - 1, 0}, {0, kHeight - 1}, {kWidth - 1, kHeight - 1}}) {
+    ::Window top = 0;
+    int inX = 0, inY = 0;
+    XTranslateCoordinates(other, DefaultRootWindow(other), DefaultRootWindow(other), x, y, &inX, &inY, &top);
+    EXPECT_EQ(top, window) << "at " << x << ", " << y << (top == desktop ? ": the desktop shows" : "");
+  }
+
+  const std::pair<int, int> smaller{kWidth * 3 / 4, kHeight * 3 / 4};  // the pointer stays inside: no motion
+  ResizeScreen(other, smaller.first, smaller.second);
+  EXPECT_TRUE(WaitUntil([&] { return SizeOf(window) == smaller; }));
+  EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(window, smaller.first, smaller.second) > 0; }));
+  EXPECT_TRUE(saver->Running()) << saver->errors();
+}
+
+// A host that makes the window it gave larger: the saver's window fills it
+// again, and a new scene reaches the new edges.
+TEST_P(SaverHostTest, TheSaverFollowsAHostsWindowThatGrows) {
+  const std::pair<int, int> small{kWidth / 2, kHeight / 2}, full{kWidth, kHeight};
+  ::Window host = MakeHostWindow(small.first, small.second);
+  auto saver = Start({"-root"}, {"XSCREENSAVER_WINDOW=" + Hex(host)});
+  ::Window child = WaitForChildOf(host);
+  ASSERT_NE(child, 0u) << saver->errors();
+  EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(child, small.first, small.second) > 0; }));
+
+  XResizeWindow(other, host, unsigned(full.first), unsigned(full.second));
+  XSync(other, False);
+  EXPECT_TRUE(WaitUntil([&] { return SizeOf(child) == full; })) << saver->errors();
+  EXPECT_TRUE(WaitUntil([&] { return DrawnPixels(child, full.first, full.second, small) > 0; }))
+      << "no new scene out to the new edges";
+  EXPECT_TRUE(saver->Running()) << saver->errors();
+}
+
 TEST_P(SaverHostTest, AWindowItCannotUseIsNamedWithTheReason) {
   XSetWindowAttributes none{};
   ::Window inputOnly =

@@ -15,6 +15,7 @@
 #include "platform/emu/x11/x_errors.h"
 #include "tests/support/saver_process.h"
 #include "tests/x11/screen_image.h"
+#include "tests/x11/screen_size.h"
 #include "tests/support/xvfb.h"
 // clang-format on
 
@@ -101,14 +102,23 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     if (maps != nullptr) XFree(maps);
     return first;
   }
-  int DrawnPixels(::Window window, int width, int height) {
+  // Of a window of that size, the pixels drawn, or those drawn right of or
+  // below the first `beyond` columns and rows.
+  int DrawnPixels(::Window window, int width, int height, std::pair<int, int> beyond = {0, 0}) {
     ScreenImage screen(other, window, width, height, through);
     int drawn = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) drawn += !Black(screen.Color(x, y));
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x)
+        drawn += (x >= beyond.first || y >= beyond.second) && !Black(screen.Color(x, y));
     }
     return drawn;
   }
+  std::pair<int, int> SizeOf(::Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(other, window, &attributes)) return {0, 0};
+    return {attributes.width, attributes.height};
+  }
+
   // Pixels drawn in both pictures that show another colour in the second; on
   // an indexed screen only where the pixel itself stayed the same.
   int Recoloured(const ScreenImage& before, const ScreenImage& after) {

@@ -7,6 +7,7 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
 // clang-format off
 #include "tests/x11/password_session.h"
+#include "tests/x11/screen_size.h"
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -107,6 +108,21 @@ TEST_F(ScreenLock, WhatAnotherClientDoesToItsWindowIsUndone) {
   Type("pw");
   Press(XK_Return);
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+// A screen that grows while locked (a monitor plugged in) is covered whole,
+// the grabs kept.
+TEST_F(ScreenLock, AScreenThatGrowsIsCoveredWholeAndStaysLocked) {
+  LockWith("pw");
+  ResizeScreen(other_, kWidth / 2, kHeight / 2);
+  XWarpPointer(other_, None, DefaultRootWindow(other_), 0, 0, 0, 0, 20,
+               20);  // out of the small screen's corner
+  XSync(other_, False);
+  auto saver = Start({"/s"});
+  ASSERT_TRUE(WaitUntil([&] { return GrabsHeldElsewhere(); })) << saver->errors();
+  ResizeScreen(other_, kWidth, kHeight);
+  EXPECT_TRUE(WaitUntil([&] { return Locked(); })) << saver->errors();
+  EXPECT_TRUE(saver->Running());
 }
 
 // Any client may copy a saver's class and title, and take the selection that

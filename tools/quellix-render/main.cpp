@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     std::fputs(kRenderUsage, stdout);
     return 0;
   }
+  if (parsed.version) {
+    std::printf("quellix-render %s\n", QUELLIX_VERSION);
+    return 0;
+  }
   if (parsed.listVideoFormats) {
     std::fputs(WritableVideoFormats().c_str(), stdout);
     return 0;

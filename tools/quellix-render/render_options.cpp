@@ -38,7 +38,7 @@ const char kRenderUsage[] =
     "                        nothing else; default: the user's own, as the saver\n"
     "                        reads them ($QUELLIX_HOME, else $XDG_CONFIG_HOME/quellix,\n"
     "                        else ~/.config/quellix). Settings are never written.\n"
-    "  --help                this text\n"
+    "  --help, --version     say this, or the version, and exit\n"
     "\n"
     "Options take their value as the next argument or after '='. The same options\n"
     "and settings give the same bytes. A file appears only when complete, replacing\n"
@@ -72,7 +72,7 @@ const FileOption kFileOptions[] = {
     {"dump-state", &RenderOptions::stateFile},
 };
 
-const std::set<std::string> kSwitches = {"help", "preview", "video-formats"};
+const std::set<std::string> kSwitches = {"help", "preview", "version", "video-formats"};
 
 bool TakesValue(const std::string& name) {
   if (name == "size" || name == "seconds" || name == "settings" || name == "timer-period") return true;
@@ -248,8 +248,10 @@ ParsedOptions ParseRenderOptions(const std::vector<std::string>& args) {
   Given given;
   parsed.error = Collect(args, given);
   parsed.help = parsed.error.empty() && given.count("help");
-  parsed.listVideoFormats = parsed.error.empty() && !parsed.help && given.count("video-formats");
-  if (parsed.error.empty() && !parsed.help && !parsed.listVideoFormats)
+  parsed.version = parsed.error.empty() && !parsed.help && given.count("version");
+  parsed.listVideoFormats =
+      parsed.error.empty() && !parsed.help && !parsed.version && given.count("video-formats");
+  if (parsed.error.empty() && !parsed.help && !parsed.version && !parsed.listVideoFormats)
     parsed.error = Interpret(given, parsed.options);
   return parsed;
 }

@@ -26,6 +26,7 @@ struct RenderOptions {
 struct ParsedOptions {
   RenderOptions options;
   bool help = false;
+  bool version = false;
   bool listVideoFormats = false;
   std::string error;  // empty: the command line was good
 };

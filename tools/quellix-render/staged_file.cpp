@@ -50,6 +50,20 @@ Place Follow(const fs::path& path) {
   return place;
 }
 
+// A file that exists is replaced by a new one made beside it: where none can
+// be made, that is the reason, not the file (a folder such as /proc that
+// takes no new files says "No such file or directory").
+std::string NoFileBeside(const std::string& path, const fs::path& target, const fs::path& folder) {
+  int reason = errno;
+  std::error_code ignored;
+  bool exists = fs::exists(target, ignored);
+  errno = reason;
+  if (!exists) return Reason(path);
+  std::string message =
+      "cannot write " + path + ": no new file can be made in " + folder.string() + " to replace it";
+  return reason == ENOENT ? message : message + ": " + std::strerror(reason);
+}
+
 }  // namespace
 
 StagedFile::~StagedFile() {
@@ -92,7 +106,7 @@ bool StagedFile::OpenBeside(const std::string& target, std::string& error) {
   std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
   int fd = emu::CreateTemporaryFile(pattern);
   if (fd < 0 || fchmod(fd, NewFileMode()) != 0 || !(stream_ = fdopen(fd, "wb"))) {
-    error = Reason(path_);
+    error = fd < 0 ? NoFileBeside(path_, file, folder) : Reason(path_);
     if (fd >= 0) {
       close(fd);
       std::remove(pattern.c_str());

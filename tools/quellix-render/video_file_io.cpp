@@ -14,11 +14,13 @@ namespace {
 
 constexpr int kBufferSize = 1 << 16;
 
-int Write(void* opaque, std::uint8_t* bytes, int length) {
+// FFmpeg 7 hands the bytes over as const, earlier releases not: the lambda
+// becomes the function that the header asks for.
+constexpr auto Write = [](void* opaque, auto* bytes, int length) -> int {
   auto* file = static_cast<std::FILE*>(opaque);
   if (std::fwrite(bytes, 1, std::size_t(length), file) == std::size_t(length)) return length;
   return AVERROR(errno ? errno : EIO);
-}
+};
 
 std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
   auto* file = static_cast<std::FILE*>(opaque);

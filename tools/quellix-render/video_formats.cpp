@@ -19,9 +19,23 @@ const VideoFormat kFormats[] = {
     {".mp4", "mp4", "H.264", AV_CODEC_ID_H264, "libx264", {{"crf", "23"}, {"preset", "veryfast"}}},
 };
 
+// The pixel formats an encoder takes, ending with AV_PIX_FMT_NONE; null when
+// it does not say. FFmpeg 7.1 asks for them by a call of its own.
+const AVPixelFormat* PixelFormats(const AVCodec* codec) {
+#if LIBAVCODEC_VERSION_INT >= AV_VERSION_INT(61, 13, 100)
+  const void* formats = nullptr;
+  if (avcodec_get_supported_config(nullptr, codec, AV_CODEC_CONFIG_PIX_FORMAT, 0, &formats, nullptr) < 0)
+    return nullptr;
+  return static_cast<const AVPixelFormat*>(formats);
+#else
+  return codec->pix_fmts;
+#endif
+}
+
 bool TakesPlanar420(const AVCodec* codec) {
-  if (!codec->pix_fmts) return false;
-  for (const AVPixelFormat* format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
+  const AVPixelFormat* formats = PixelFormats(codec);
+  if (!formats) return false;
+  for (const AVPixelFormat* format = formats; *format != AV_PIX_FMT_NONE; ++format)
     if (*format == AV_PIX_FMT_YUV420P) return true;
   return false;
 }

@@ -164,7 +164,6 @@ win::INT_PTR CloseDialog(std::uint32_t id) {
 
 }  // namespace
 
-
 DialogRecord* FindDialogRecord(win::HWND dialog) {
   auto found = dialogs.find(ToId(dialog));
   return found == dialogs.end() ? nullptr : &found->second;

@@ -191,6 +191,8 @@ void GtkDialogView::PostScroll(const ControlWidget& item, win::WORD code, win::W
 gboolean GtkDialogView::Scrolled(ControlWidget& item, GtkScrollType scroll, gdouble value) {
   if (showing_) return false;
   bool held = pressedBar_ == &item;
+  if (held && arrow_.Held()) return true;  // the arrow steps by itself
+  arrow_.GtkScrolled();
   if (scroll == GTK_SCROLL_JUMP) {
     thumb_ = win::WORD(std::lround(value));
     if (held) {
@@ -231,6 +233,7 @@ bool GtkDialogView::Intercept(const GdkEvent* event) {
     if (item && item->kind == ControlKind::scrollBar) {
       pressedBar_ = item;
       barScrolled_ = false;
+      if (event->button.button == GDK_BUTTON_PRIMARY) arrow_.Pressed(GTK_RANGE(item->widget), event);
       win::PostMessageA(dialog_, WM_NEXTDLGCTL, reinterpret_cast<win::WPARAM>(item->control), 1);
     }
   }
@@ -238,8 +241,12 @@ bool GtkDialogView::Intercept(const GdkEvent* event) {
 }
 
 void GtkDialogView::AfterEvent(const GdkEvent* event) {
-  if (event->type != GDK_BUTTON_RELEASE || !pressedBar_) return;
+  if (!pressedBar_) return;
   ControlWidget& item = *pressedBar_;
+  if (event->type == GDK_BUTTON_PRESS)
+    arrow_.AfterPress([this, &item](win::WORD code) { PostScroll(item, code); });
+  if (event->type != GDK_BUTTON_RELEASE) return;
+  if (arrow_.Released()) barScrolled_ = true;
   if (item.tracking) PostScroll(item, win::SB_THUMBPOSITION, thumb_);
   if (item.tracking || barScrolled_) PostScroll(item, win::SB_ENDSCROLL);
   item.tracking = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/emu/dialog/dialog_view.h"
+#include "platform/emu/gtk/arrow_press.h"
 #include "platform/emu/gtk/control_widgets.h"
 #include "platform/emu/gtk/glib_event_source.h"
 #include "platform/emu/gtk/gtk_headers.h"
@@ -60,6 +61,7 @@ class GtkDialogView : public DialogView {
   ControlWidget* pressedBar_ = nullptr;  // the scroll bar that a mouse button went down on
   bool barScrolled_ = false;             // ... and which it scrolled by lines or pages
   win::WORD thumb_ = 0;                  // where a dragged thumb is
+  ArrowPress arrow_;
 };
 
 }  // namespace emu::gtk

@@ -25,6 +25,9 @@ class HeadlessDisplay : public Display {
     nativeWindows_[request.id] = request;
   }
   void DestroyNativeWindow(std::uint32_t id) override { nativeWindows_.erase(id); }
+  void MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) override {
+    nativeWindows_[id].screenRect = screenRect;
+  }
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }
   bool CursorPosition(win::POINT* screen) override;
@@ -39,6 +42,9 @@ class HeadlessDisplay : public Display {
   bool CursorVisible() const { return cursorVisible_; }
   void AddForeignWindow(std::uint32_t id, ForeignWindow window) { foreignWindows_[id] = std::move(window); }
   void RemoveForeignWindow(std::uint32_t id) { foreignWindows_.erase(id); }
+  void MoveForeignWindow(std::uint32_t id, win::RECT screenRect) {
+    foreignWindows_[id].screenRect = screenRect;
+  }
   const std::vector<win::MSG>& ForeignMessages() const { return foreignMessages_; }
   const std::map<std::uint32_t, NativeWindowRequest>& NativeWindows() const { return nativeWindows_; }
   int Presentations(std::uint32_t id) const;

@@ -9,6 +9,7 @@
 #include "platform/emu/user/input_state.h"
 #include "platform/emu/user/message_loop.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/run_end.h"
 #include "platform/emu/user/timers.h"
 #include "platform/emu/user/window_dc.h"
 #include "platform/emu/user/window_table.h"
@@ -63,6 +64,7 @@ void ResetWorld() {
   injectedShift = false;
   ResetPresentation();
   ResetIdleStalls();
+  ResetDisplayFailure();
   CloseAllRegistryKeys();
   ResetSystemParameters();
   ResetComponents();
@@ -73,6 +75,11 @@ void ResetWorld() {
 void SetScreenSize(int width, int height) {
   TestDisplay().SetSize({width, height});
   ResizeScreenSurface();
+}
+
+void ResizeScreen(int width, int height) {
+  TestDisplay().SetSize({width, height});
+  ReportScreenResized();
 }
 
 void InjectKeyEvent(win::UINT virtualKey, bool down, bool alt, win::HWND target) {
@@ -162,6 +169,11 @@ void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string classN
 void RemoveForeignWindow(std::uint32_t id) {
   TestDisplay().RemoveForeignWindow(id);
   ReportForeignWindowGone(id);
+}
+
+void MoveForeignWindow(std::uint32_t id, win::RECT screenRect) {
+  TestDisplay().MoveForeignWindow(id, screenRect);
+  ReportForeignWindowMoved(id);
 }
 
 std::vector<win::MSG> ForeignPostedMessages() { return TestDisplay().ForeignMessages(); }

@@ -24,10 +24,13 @@ namespace emu {
 // timers, capture or foreground window; the standard cursor, shown, at 0, 0;
 // a headless screen of 640 x 480; the palette device reset; no open registry
 // keys; no component loaded and only built-in ones known; the screen saver
-// not running; a timer resolution of 15.625 ms. The clock is left as it is.
+// not running; a timer resolution of 15.625 ms; no display failure. The
+// clock is left as it is.
 void ResetWorld();
 
 void SetScreenSize(int width, int height);  // headless; call before making windows
+// The headless screen changes size under the windows, as a display does.
+void ResizeScreen(int width, int height);
 
 // Input as the platform posts it. Without a target, keys go to the foreground
 // window and the mouse to the capture or the window under the cursor. Keys
@@ -57,7 +60,8 @@ int WindowPixelIndex(win::HWND window, int x, int y);                 // system 
 // Windows of other processes, for previews and the single-instance test.
 void AddForeignWindow(std::uint32_t id, win::RECT screenRect, std::string className = "",
                       std::string title = "");
-void RemoveForeignWindow(std::uint32_t id);  // our children of it are destroyed
+void RemoveForeignWindow(std::uint32_t id);                      // our children of it are destroyed
+void MoveForeignWindow(std::uint32_t id, win::RECT screenRect);  // and reports it
 std::vector<win::MSG> ForeignPostedMessages();
 
 }  // namespace emu

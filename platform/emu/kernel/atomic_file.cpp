@@ -142,11 +142,13 @@ TextFile ReadTextFile(const std::string& path) {
   if (fd.get() < 0) {
     // Below a file there is no such file either.
     file.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    file.error = errno;
     return file;
   }
   struct stat info {};
   bool readable = fstat(fd.get(), &info) == 0 && IsSmallRegularFile(info) && ReadAll(fd.get(), file.text);
   file.status = readable ? ReadStatus::Ok : ReadStatus::Failed;
+  file.error = readable ? 0 : errno;
   file.mode = info.st_mode & 07777;
   file.owner = info.st_uid;
   if (!readable) file.text.clear();

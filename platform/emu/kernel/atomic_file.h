@@ -22,6 +22,7 @@ struct TextFile {
   std::string text;
   mode_t mode = 0600;  // the file's permissions, kept by a replacement
   uid_t owner = 0;     // of a file that was opened
+  int error = 0;       // errno's reason when it Failed
 };
 
 // Only regular files are read; a pipe or a device never blocks the caller.

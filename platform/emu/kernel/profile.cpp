@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/emu/kernel/atomic_file.h"
 #include "platform/emu/kernel/profile_text.h"
@@ -29,11 +30,25 @@ std::optional<Location> Locate(const char* file) {
   return Location{folder + "/" + file, true};
 }
 
+// The platform keeps what went wrong with a profile to itself, and the saver
+// shows no message; on Linux the user is told on standard error, once for
+// the same message in a run (the saver reads its settings at every start),
+// and a file of endless bad values fills neither the terminal nor memory.
+void SayOnce(const std::string& message) {
+  constexpr std::size_t kMostSaid = 64;
+  static std::set<std::string> said;
+  if (said.size() < kMostSaid && said.insert(message).second)
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+}
+
 // A file that cannot be read reads as an empty one.
 std::string ReadProfile(const char* file) {
   std::optional<Location> location = Locate(file);
   if (!location) return "";
   TextFile profile = ReadTextFile(location->path);
+  if (profile.status == ReadStatus::Failed)
+    SayOnce("cannot read " + location->path + ": " + std::strerror(profile.error) +
+            "; its settings read as their defaults");
   return profile.status == ReadStatus::Ok ? std::move(profile.text) : "";
 }
 
@@ -58,10 +73,11 @@ constexpr std::size_t kNumberWidth = 29;
 
 // Blanks, one sign, then "0x" (hex), "0o" (octal), "0b" (binary) or decimal
 // digits up to the first other character; larger numbers wrap to 32 bits.
-win::UINT ParseNumber(std::string_view text) {
+// None without a digit (the platform reads that as 0).
+std::optional<win::UINT> ParseNumber(std::string_view text) {
   text = text.substr(0, kNumberWidth);
   std::size_t at = text.find_first_not_of(" \t");
-  if (at == std::string_view::npos) return 0;
+  if (at == std::string_view::npos) return std::nullopt;
   bool negative = text[at] == '-';
   if (text[at] == '-' || text[at] == '+') ++at;
   int base = 10;
@@ -71,8 +87,20 @@ win::UINT ParseNumber(std::string_view text) {
     at += 2;
   }
   win::UINT value = 0;
+  std::size_t first = at;
   for (; at < text.size() && DigitValue(text[at]) < base; ++at) value = value * base + DigitValue(text[at]);
+  if (at == first) return std::nullopt;
   return negative ? 0u - value : value;
+}
+
+// A value as a message may show it: short, and printable ASCII only, so that
+// no byte of it moves a terminal's cursor or colours its text.
+std::string Shown(std::string_view value) {
+  constexpr std::size_t kShownWidth = 40;
+  std::string shown(value.substr(0, kShownWidth));
+  for (char& c : shown)
+    if (c < 0x20 || c > 0x7E) c = '?';
+  return value.size() > kShownWidth ? shown + "..." : shown;
 }
 
 // Copies a text, cut to fit with its terminator; the count copied.
@@ -103,19 +131,20 @@ win::DWORD CopyNames(const std::vector<std::string_view>& names, char* buffer, w
   return capacity - 2;
 }
 
+void SayNotANumber(const char* file, const char* section, const char* key, std::string_view value) {
+  std::optional<Location> location = Locate(file);
+  SayOnce((location ? location->path : file) + ": " + key + "=" + Shown(value) + " in [" + section +
+          "] is not a number; it reads as 0");
+}
+
 bool HasLineBreak(const char* text) { return text != nullptr && std::strpbrk(text, "\r\n") != nullptr; }
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The platform keeps a failed write to its return value, which the saver's
-// settings dialog does not read; on Linux the user is told on standard
-// error, with the file and errno's reason, once for the same file and reason.
+// A failed write is told with the file and errno's reason; the platform
+// keeps it to its return value, which the saver's settings dialog does not read.
 win::BOOL ReportedFailure(const std::string& path) {
-  static std::string lastReported;
-  std::string message =
-      std::string(program_invocation_short_name) + ": cannot save " + path + ": " + std::strerror(errno);
-  if (message != lastReported) std::fprintf(stderr, "%s\n", message.c_str());
-  lastReported = message;
+  SayOnce("cannot save " + path + ": " + std::strerror(errno));
   return win::FALSE;
 }
 
@@ -129,7 +158,9 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
   std::string text = emu::ReadProfile(file);
   std::optional<std::string_view> value = emu::profile::FindValue(text, section, key);
   if (!value || emu::Unquoted(*value).empty()) return static_cast<UINT>(defaultValue);
-  return emu::ParseNumber(emu::Unquoted(*value));
+  std::optional<UINT> number = emu::ParseNumber(emu::Unquoted(*value));
+  if (!number) emu::SayNotANumber(file, section, key, *value);
+  return number.value_or(0);
 }
 
 // A null section lists the section names, a null key the key names of the

@@ -42,11 +42,6 @@ bool ShowsASaverWindow(const std::string& tail) {
   return at != std::string::npos && std::strchr("sSpPlL", tail[at]) != nullptr;
 }
 
-bool ShowsAPreview(const std::string& tail) {
-  std::size_t at = ModeAt(tail);
-  return at != std::string::npos && IsPreview(tail[at]);
-}
-
 std::optional<std::string> TailProblem(const std::string& tail) {
   std::size_t at = ModeAt(tail);
   if (at == std::string::npos) return std::nullopt;

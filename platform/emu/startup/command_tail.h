@@ -8,10 +8,9 @@
 
 namespace startup {
 
-// The modes that show a saver window (s, p, l) need the X display; the
-// dialogs show on the desktop through GTK.
+// The modes that show a saver window (s, p, l) need a display; the dialogs
+// show on the desktop through their view.
 bool ShowsASaverWindow(const std::string& tail);
-bool ShowsAPreview(const std::string& tail);  // p or l
 
 // What the entry refuses whatever the display shows: an unknown mode letter
 // or option, a preview without a window id. Nullopt for a tail it takes.

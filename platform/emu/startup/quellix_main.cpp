@@ -13,10 +13,10 @@
 #include "host/entry.h"
 #include "platform/components/builtin_components.h"
 #include "platform/components/password_switch.h"
-#include "platform/emu/gtk/gtk_dialogs.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/kernel/private_memory.h"
 #include "platform/emu/kernel/termination_signals.h"
+#include "platform/emu/startup/back_ends.h"
 #include "platform/emu/startup/command_tail.h"
 #include "platform/emu/startup/host_conventions.h"
 #include "platform/emu/startup/saver_display.h"
@@ -34,17 +34,17 @@ int RunEntry(const StartRequest& request, const startup::DisplayOptions& options
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
   bool saverMode = startup::ShowsASaverWindow(tail);
-  const startup::SaverDisplay* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
+  const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
   components::RegisterBuiltinComponents();
-  emu::gtk::UseGtkDialogs();
+  startup::UseDialogView();
   int result = HostEntry(emu::ProgramModule(), tail.c_str());
-  if (!saverMode) return result;
-  if (display->x11)
-    if (std::optional<int> failed = display->x11->failureExit()) return *failed;
-  // On Wayland the back end has said why no preview can be shown.
-  if (result == -1 && (display->x11 || !startup::ShowsAPreview(tail))) {
-    std::string why = startup::WhyNoSaverWindow(tail, request.origin, display->name);
+  if (const emu::DisplayFailure* failed = emu::ReportedDisplayFailure()) {
+    std::fprintf(stderr, "quellix: %s\n", failed->reason.c_str());
+    return failed->exitCode;
+  }
+  if (saverMode && result == -1) {
+    std::string why = startup::WhyNoSaverWindow(tail, request.origin, *display);
     std::fprintf(stderr, "quellix: %s\n", why.c_str());
   }
   return result;
@@ -55,8 +55,9 @@ int Run(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
   auto root = [options] {
-    const startup::SaverDisplay* display = startup::OpenSaverDisplay(options);
-    return display && display->x11 ? display->x11->root() : 0ul;
+    return startup::OpenSaverDisplay(options)
+               ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
+               : 0ul;
   };
   StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {

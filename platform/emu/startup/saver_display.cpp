@@ -3,27 +3,30 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "platform/emu/wayland/wayland_display.h"
+#include "platform/emu/startup/back_ends.h"
 
 namespace startup {
 namespace {
 
-bool UsesWayland(bool x11Asked) {
-  const char* asked = std::getenv("QUELLIX_DISPLAY");
-  std::string kind = asked ? asked : "";
-  if (x11Asked || kind == "x11") return false;
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return kind == "wayland" || (wayland != nullptr && *wayland != '\0');
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+const emu::DisplayBackEnd* Named(const char* kind) {
+  for (const emu::DisplayBackEnd& backEnd : DisplayBackEnds()) {
+    if (kind != nullptr && std::strcmp(backEnd.kind, kind) == 0) return &backEnd;
+  }
+  return nullptr;
 }
 
-bool Open(bool wayland, bool verbose, SaverDisplay& display, std::string* error) {
-  if (wayland) return emu::wayland::UseWaylandDisplay(error) != nullptr;
-  auto presenter = emu::x11::ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), error);
-  if (!presenter) return false;
-  display.x11 = emu::x11::UseX11Display(error, {*presenter, verbose});
-  if (display.x11) display.name = DisplayString(display.x11->xDisplay());
-  return display.x11 != nullptr;
+const emu::DisplayBackEnd* Choose(const DisplayOptions& options) {
+  if (options.asked) return options.asked;
+  if (const emu::DisplayBackEnd* named = Named(std::getenv("QUELLIX_DISPLAY"))) return named;
+  const std::vector<emu::DisplayBackEnd>& backEnds = DisplayBackEnds();
+  for (const emu::DisplayBackEnd& backEnd : backEnds) {
+    if (IsSet(std::getenv(backEnd.variable))) return &backEnd;
+  }
+  return backEnds.empty() ? nullptr : &backEnds.back();
 }
 
 bool TakeOption(std::vector<std::string>& arguments, const char* name) {
@@ -33,32 +36,41 @@ bool TakeOption(std::vector<std::string>& arguments, const char* name) {
   return true;
 }
 
-}  // namespace
-
-const SaverDisplay* OpenSaverDisplay(const DisplayOptions& options) {
-  static bool tried = false, opened = false;
-  static SaverDisplay display;
-  if (tried) return opened ? &display : nullptr;
-  tried = true;
-  bool wayland = UsesWayland(options.x11Asked);
-  const char* name = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-  display.name = name ? name : "";
-  std::string error;
-  opened = Open(wayland, options.verbose, display, &error);
-  if (opened) return &display;
-  if (name == nullptr || *name == '\0') {
+bool Open(const DisplayOptions& options, std::string& name) {
+  const emu::DisplayBackEnd* backEnd = Choose(options);
+  const char* variable = backEnd ? std::getenv(backEnd->variable) : nullptr;
+  name = variable ? variable : "";
+  std::string error = "this build has no display back end";
+  std::unique_ptr<emu::Display> display = backEnd ? backEnd->open(options.open, &error) : nullptr;
+  if (display) {
+    emu::UseDisplay(std::move(display));
+    return true;
+  }
+  if (backEnd && !IsSet(variable)) {
     std::fputs("quellix: no display available\n", stderr);
   } else {
     std::fprintf(stderr, "quellix: no display available: %s\n", error.c_str());
   }
-  return nullptr;
+  return false;
 }
+
+}  // namespace
 
 DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments) {
   DisplayOptions options;
-  options.x11Asked = TakeOption(arguments, "--x11");
-  options.verbose = TakeOption(arguments, "--verbose");
+  for (const emu::DisplayBackEnd& backEnd : DisplayBackEnds()) {
+    if (backEnd.option && TakeOption(arguments, backEnd.option)) options.asked = &backEnd;
+  }
+  options.open.verbose = TakeOption(arguments, "--verbose");
   return options;
+}
+
+const std::string* OpenSaverDisplay(const DisplayOptions& options) {
+  static bool tried = false, opened = false;
+  static std::string name;
+  if (!tried) opened = Open(options, name);
+  tried = true;
+  return opened ? &name : nullptr;
 }
 
 }  // namespace startup

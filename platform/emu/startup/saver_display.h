@@ -1,31 +1,28 @@
-// The display that the saver's windows show on: Wayland when $WAYLAND_DISPLAY
-// is set and X11 is not asked for (--x11 or QUELLIX_DISPLAY=x11;
-// QUELLIX_DISPLAY=wayland asks for Wayland), else X11.
+// The display that the saver's windows show on. Of the back ends this build
+// has (back_ends.h): the one whose option the command line gives (--x11), else
+// the one QUELLIX_DISPLAY names (x11, wayland), else the first whose variable
+// names a display ($WAYLAND_DISPLAY, then $DISPLAY), else the last.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/emu/x11/x11_display.h"
+#include "platform/emu/user/display.h"
 
 namespace startup {
 
-struct SaverDisplay {
-  emu::x11::X11Display* x11 = nullptr;  // null on Wayland
-  std::string name;                     // as the user named it, for messages
-};
-
-// What the command line asks of the display: --x11 chooses the X display,
-// --verbose says on X11 how the saver is shown (QUELLIX_PRESENTER chooses).
+// What the command line asks of the display: a back end by its option, and
+// with --verbose, to say on stderr how the saver is shown.
 struct DisplayOptions {
-  bool x11Asked = false;
-  bool verbose = false;
+  const emu::DisplayBackEnd* asked = nullptr;
+  emu::DisplayOpenOptions open;
 };
-
-// Opened on first need; null, and said why, when there is none.
-const SaverDisplay* OpenSaverDisplay(const DisplayOptions& options);
 
 // The options, anywhere on the command line; they are taken out.
 DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments);
+
+// Opened on first need and made the platform's display; null, and said why,
+// when there is none. The name is the display's as the user named it, for messages.
+const std::string* OpenSaverDisplay(const DisplayOptions& options);
 
 }  // namespace startup

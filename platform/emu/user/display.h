@@ -10,12 +10,18 @@
 // Foreign windows are windows the process did not create (a preview parent given
 // on the command line, another process's saver); the platform asks the back end
 // about them by their 32-bit id.
+//
+// Beside this class a back end has input.h to report events, display_failure.h
+// to say that it can no longer serve, and a DisplayBackEnd for the start-up to
+// find it by. The message loops pump it, never inside its own pump, and act on
+// the signals it takes over (loop_wakeup.h, run_end.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/emu/user/display_failure.h"
 #include "platform/gdi/device.h"
 #include "platform/win32.h"
 
@@ -46,6 +52,9 @@ class Display {
 
   virtual void CreateNativeWindow(const NativeWindowRequest& /*request*/) {}
   virtual void DestroyNativeWindow(std::uint32_t /*id*/) {}
+  // The window's place on the screen surface changed (it follows the screen
+  // or its foreign parent); a back end whose windows cannot move ignores it.
+  virtual void MoveNativeWindow(std::uint32_t /*id*/, const win::RECT& /*screenRect*/) {}
 
   // Shows screenRect of the screen surface in the native window id. The
   // platform calls it after drawing or a palette change (the surface's and the
@@ -79,6 +88,19 @@ class Display {
   }
   // The foreign window that stands for the whole screen (a host's "-root"), or 0.
   virtual std::uint32_t RootWindowId() const { return 0; }
+};
+
+// What the start-up knows of a back end: how the user asks for it and how it
+// opens. The start-up chooses among those its build has (startup/back_ends.h).
+struct DisplayOpenOptions {
+  bool verbose = false;  // say on stderr how the saver is shown
+};
+struct DisplayBackEnd {
+  const char* kind;      // as QUELLIX_DISPLAY names it
+  const char* variable;  // the environment variable that names its display
+  const char* option;    // the command-line option that asks for it, or null
+  // Opens the display its variable names; null with *error when it cannot.
+  std::unique_ptr<Display> (*open)(const DisplayOpenOptions& options, std::string* error);
 };
 
 // The back end in use; until one is chosen, a null display: a screen of

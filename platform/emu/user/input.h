@@ -25,4 +25,9 @@ void ReportExposed(std::uint32_t nativeId);
 // A foreign window went away: our children of it are destroyed.
 void ReportForeignWindowGone(std::uint32_t id);
 
+// The screen changed size (Display::Size), or a foreign window its size or
+// place: the windows that filled it fill it again (screen_changes.cpp).
+void ReportScreenResized();
+void ReportForeignWindowMoved(std::uint32_t id);
+
 }  // namespace emu

@@ -4,8 +4,7 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
-#include "platform/emu/user/window_table.h"
-#include "platform/win32.h"
+#include "platform/emu/kernel/termination_signals.h"
 
 namespace emu {
 
@@ -45,11 +44,6 @@ void LoopWakeup::Drain() {
   char drained[64];
   while (read(wakeRead_, drained, sizeof drained) > 0) {
   }
-}
-
-void EndRunOnSignal(const std::vector<std::uint32_t>& nativeIds) {
-  if (nativeIds.empty()) win::PostQuitMessage(0);
-  for (std::uint32_t id : nativeIds) win::DestroyWindow(ToHandle(id));
 }
 
 }  // namespace emu

@@ -2,14 +2,9 @@
 // (Display::EventFd): an epoll set of the back end's own descriptors and a
 // pipe. While it exists it has the terminating signals and SIGUSR1
 // (termination_signals.h), which only write to the pipe; the back end writes
-// to it too when events wait that its descriptors do not show.
+// to it too when events wait that its descriptors do not show. The message
+// loops act on the signals (run_end.h).
 #pragma once
-
-#include <cstdint>
-#include <vector>
-
-#include "platform/emu/kernel/termination_signals.h"
-#include "platform/emu/user/input.h"
 
 namespace emu {
 
@@ -31,25 +26,5 @@ class LoopWakeup {
   int wakeRead_ = -1;
   int wakeWrite_ = -1;
 };
-
-// Ends the run as the platform ends it for a destroyed window: the windows
-// go, the saver tears its scene down, restores the palette and quits (with
-// no window, the loop quits); the program then ends by the signal.
-void EndRunOnSignal(const std::vector<std::uint32_t>& nativeIds);
-
-// After the back end handled its events: what the signals asked of its
-// native windows (a map by their ids). SIGUSR1 erases every window again,
-// and the saver starts a new scene on each erasure.
-template <typename NativesById>
-void ActOnSignals(const NativesById& natives) {
-  if (TakeTerminationRequest() != 0) {
-    std::vector<std::uint32_t> ids;
-    for (const auto& [id, native] : natives) ids.push_back(id);
-    EndRunOnSignal(ids);
-  }
-  if (TakeRenewalRequest()) {
-    for (const auto& [id, native] : natives) ReportExposed(id);
-  }
-}
 
 }  // namespace emu

@@ -13,6 +13,7 @@
 #include "platform/emu/user/input_state.h"
 #include "platform/emu/user/painting.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/run_end.h"
 #include "platform/emu/user/timers.h"
 #include "platform/emu/user/window_table.h"
 
@@ -37,10 +38,23 @@ std::optional<win::DWORD> Sooner(std::optional<win::DWORD> a, std::optional<win:
   return std::min(*a, *b);
 }
 
+// The back end's events, and what they or the signals asked of the run. A
+// window procedure that a report reaches may look for messages in turn: the
+// back end is not pumped again inside its own pump.
+void PumpDisplay() {
+  static bool pumping = false;
+  if (pumping) return;
+  pumping = true;
+  CurrentDisplay().PumpEvents();
+  pumping = false;
+  ActOnSignals();
+  ActOnDisplayFailure();
+}
+
 }  // namespace
 
 bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out) {
-  CurrentDisplay().PumpEvents();
+  PumpDisplay();
   PumpEventSource();
   PresentChanges();
   if (TakePosted(filter, remove, out)) return true;

@@ -15,6 +15,16 @@ win::HDC MakeDC(const Window& window) {
   return gdi::CreateSurfaceDC(&ScreenSurface(), {area.left, area.top}, VisibleScreenRect(window));
 }
 
+void PlaceDC(win::HDC dc, const Window& window) {
+  win::RECT area = ScreenRectOf(window);
+  gdi::SetSurfaceDCArea(dc, {area.left, area.top}, VisibleScreenRect(window));
+}
+
+win::RECT WholeScreen() {
+  const gdi::Surface& screen = ScreenSurface();
+  return {0, 0, screen.width, screen.height};
+}
+
 bool Release(std::vector<win::HDC>& dcs, win::HDC dc) {
   auto found = std::find(dcs.begin(), dcs.end(), dc);
   if (found == dcs.end()) return false;
@@ -32,6 +42,14 @@ void DeleteWindowDCs(Window& window) {
   window.commonDCs.clear();
 }
 
+void PlaceAllDCs() {
+  for (const auto& [id, window] : AllWindows()) {
+    if (window->ownDC) PlaceDC(window->ownDC, *window);
+    for (win::HDC dc : window->commonDCs) PlaceDC(dc, *window);
+  }
+  for (win::HDC dc : desktopDCs) gdi::SetSurfaceDCArea(dc, {0, 0}, WholeScreen());
+}
+
 // The device forgets every context when it is reset.
 void ResetWindowDCs() { desktopDCs.clear(); }
 
@@ -43,8 +61,7 @@ namespace win {
 // every time, with whatever was selected into it.
 HDC WINAPI GetDC(HWND window) {
   if (!window || emu::ToId(window) == emu::kDesktopId) {
-    const gdi::Surface& screen = emu::ScreenSurface();
-    HDC dc = gdi::CreateSurfaceDC(&emu::ScreenSurface(), {0, 0}, {0, 0, screen.width, screen.height});
+    HDC dc = gdi::CreateSurfaceDC(&emu::ScreenSurface(), {0, 0}, emu::WholeScreen());
     if (dc) emu::desktopDCs.push_back(dc);
     return dc;
   }

@@ -7,6 +7,9 @@
 namespace emu {
 
 void DeleteWindowDCs(Window& window);
+// After windows moved or the screen changed size: every context draws at its
+// window's place again, clipped anew.
+void PlaceAllDCs();
 void ResetWindowDCs();
 
 }  // namespace emu

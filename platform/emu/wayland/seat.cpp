@@ -63,18 +63,20 @@ void Seat::UsePointer(bool present) {
     pointerFocus_ = nullptr;
     return;
   }
-  static const wl_pointer_listener listener{
-      PointerEnter,
-      PointerLeave,
-      Motion,
-      ButtonEvent,
-      [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},  // axis
-      [](void*, wl_pointer*) {},                                            // frame
-      [](void*, wl_pointer*, std::uint32_t) {},                             // axis source
-      [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},              // axis stop
-      [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},               // axis discrete
-      nullptr,                                                              // since version 8
-  };
+  // By name: newer libwayland headers have events that older ones lack.
+  static const wl_pointer_listener listener = [] {
+    wl_pointer_listener events{};
+    events.enter = PointerEnter;
+    events.leave = PointerLeave;
+    events.motion = Motion;
+    events.button = ButtonEvent;
+    events.axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {};
+    events.frame = [](void*, wl_pointer*) {};
+    events.axis_source = [](void*, wl_pointer*, std::uint32_t) {};
+    events.axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {};
+    events.axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {};
+    return events;
+  }();
   pointer_ = wl_seat_get_pointer(seat_);
   wl_pointer_add_listener(pointer_, &listener, this);
 }

@@ -29,6 +29,8 @@ class Seat {
   Seat& operator=(const Seat&) = delete;
 
   bool hasPointer() const { return pointer_ != nullptr; }
+  bool hasKeyboard() const { return keyboard_ != nullptr; }
+  wl_surface* keyboardFocus() const { return keyboardFocus_; }  // null: none of ours
   void ShowCursor(bool visible);
 
  private:

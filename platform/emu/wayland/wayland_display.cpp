@@ -8,7 +8,6 @@
 #include "platform/emu/user/display_failure.h"
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/window_table.h"
-#include "platform/emu/wayland/inhibitor_probe.h"
 
 namespace emu::wayland {
 namespace {
@@ -19,17 +18,6 @@ constexpr std::uint32_t kRunningSaverId = 0xFFFFFFF0u;
 
 // The screen's pixels go out as XRGB.
 constexpr gdi::PixelFormat kXrgb{0xFF0000, 0x00FF00, 0x0000FF};
-
-constexpr const char* kInhibitorHeld =
-    "another program holds the compositor's input inhibitor (a screen locker?): the saver runs without it";
-constexpr const char* kNoGuard =
-    "the compositor offers neither an input inhibitor nor a session lock: its own key bindings still work "
-    "while the saver runs";
-constexpr const char* kOnlyAWindow =
-    "the compositor offers neither the layer shell nor a session lock: the saver runs as a full-screen "
-    "window, and input may reach other windows";
-
-void Warn(const char* text) { std::fprintf(stderr, "quellix: %s\n", text); }
 
 win::RECT Offset(win::RECT rect, win::POINT by) {
   return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
@@ -74,6 +62,7 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> connection, const cha
   origin_ = {layout.left, layout.top};
   size_ = {layout.right - layout.left, layout.bottom - layout.top};
   cursor_ = {size_.width / 2, size_.height / 2};
+  wakeup_.Watch(keyboardCheck_.fd());
   connection_->SetOutputEvents(
       {[this](Output& output) { OutputChanged(output); }, [this](std::uint32_t gone) { OutputGone(gone); }});
   if (wl_seat* seat = connection_->BindSeat())
@@ -110,50 +99,6 @@ void WaylandDisplay::DestroyNativeWindow(std::uint32_t id) {
   CheckConnection(connection_->Flush());
 }
 
-// The full-screen saver keeps input to itself: with the input inhibitor
-// (free unless a screen locker holds it), else with a session lock.
-void WaylandDisplay::Guard(const NativeWindowRequest& request) {
-  guardedId_ = request.id;
-  instanceLock_.Take(request.className, request.title);
-  const Globals& g = connection_->globals();
-  bool heldElsewhere = false;
-  if (g.inputInhibitManager && g.layerShell) {
-    if (InputInhibitorFree(name_.empty() ? nullptr : name_.c_str())) {
-      inhibitor_ = zwlr_input_inhibit_manager_v1_get_inhibitor(g.inputInhibitManager);
-      return;
-    }
-    heldElsewhere = true;
-    Warn(kInhibitorHeld);
-  }
-  if (g.sessionLockManager) {
-    static const ext_session_lock_v1_listener listener{SessionLocked, SessionLockFinished};
-    sessionLock_ = ext_session_lock_manager_v1_lock(g.sessionLockManager);
-    ext_session_lock_v1_add_listener(sessionLock_, &listener, this);
-  } else if (!heldElsewhere) {
-    Warn(g.layerShell ? kNoGuard : kOnlyAWindow);
-  }
-}
-
-void WaylandDisplay::EndGuard() {
-  if (inhibitor_) zwlr_input_inhibitor_v1_destroy(inhibitor_);
-  inhibitor_ = nullptr;
-  if (sessionLock_ && sessionLocked_) {
-    ext_session_lock_v1_unlock_and_destroy(sessionLock_);
-    connection_->Roundtrip();  // unlocked for sure before the process may end
-  } else if (sessionLock_) {
-    ext_session_lock_v1_destroy(sessionLock_);
-  }
-  sessionLock_ = nullptr;
-  sessionLocked_ = false;
-  instanceLock_.Release();
-  guardedId_ = 0;
-}
-
-CoverKind WaylandDisplay::CoverKindFor(std::uint32_t id) const {
-  if (id == guardedId_ && sessionLock_ && !sessionLockRefused_) return CoverKind::kLockSurface;
-  return connection_->globals().layerShell ? CoverKind::kLayer : CoverKind::kToplevel;
-}
-
 void WaylandDisplay::CoverOutput(Native& native, const Output& output) {
   native.covers[output.name()] = std::make_unique<Cover>(connection_->globals(), output,
                                                          CoverKindFor(native.id), sessionLock_, native.title);
@@ -168,20 +113,6 @@ void WaylandDisplay::OutputChanged(const Output& output) {
 
 void WaylandDisplay::OutputGone(std::uint32_t name) {
   for (auto& [id, native] : natives_) native.covers.erase(name);
-}
-
-// A compositor that refuses the session lock (another client holds one)
-// still gets the saver, on layer surfaces or full-screen windows.
-void WaylandDisplay::RebuildCovers() {
-  ext_session_lock_v1_destroy(sessionLock_);
-  sessionLock_ = nullptr;
-  Warn("the compositor refused the session lock: the saver runs without it");
-  for (auto& [id, native] : natives_) {
-    native.covers.clear();
-    for (const auto& [name, output] : connection_->outputs()) {
-      if (output->ready()) CoverOutput(native, *output);
-    }
-  }
 }
 
 // A closed toplevel ends its window, as a closed window does.
@@ -227,6 +158,7 @@ void WaylandDisplay::Present(std::uint32_t id, gdi::Surface& screen, const win::
     if (output == connection_->outputs().end()) continue;
     cover->Present(screen, SourceOf(*output->second, screenRect), table, tablePalette_);
   }
+  if (id == guardedId_) StartKeyboardCheck();
   CheckConnection(connection_->Flush());
 }
 
@@ -257,16 +189,15 @@ void WaylandDisplay::PumpEvents() {
   CheckConnection(connection_->Dispatch());
   ReportPendingMotion();
   if (sessionLock_ && sessionLockRefused_) RebuildCovers();
+  if (keyboardCheck_.Due()) TellWhereTheKeyboardIs();
   DropClosedCovers();
   CheckConnection(connection_->Flush());
   pumping_ = false;
-  emu::ActOnSignals(natives_);
 }
 
+// What is asked of a connection that failed is dropped until the run has ended.
 void WaylandDisplay::CheckConnection(bool working) {
-  if (working) return;
-  std::fprintf(stderr, "quellix: %s\n", connection_->Failure().c_str());
-  std::exit(kDisplayFailureExit);
+  if (!working) ReportDisplayFailure({connection_->Failure()});
 }
 
 WaylandDisplay::Native* WaylandDisplay::NativeOf(wl_surface* surface, Cover** which) {
@@ -315,21 +246,13 @@ void WaylandDisplay::ReportPendingMotion() {
   ReportCursorMoved(ToHandle(motionTarget_));
 }
 
-void WaylandDisplay::SessionLocked(void* data, ext_session_lock_v1*) {
-  static_cast<WaylandDisplay*>(data)->sessionLocked_ = true;
-}
-
-void WaylandDisplay::SessionLockFinished(void* data, ext_session_lock_v1*) {
-  static_cast<WaylandDisplay*>(data)->sessionLockRefused_ = true;
-}
-
 void WaylandDisplay::TellNoForeignWindows(std::uint32_t id) {
   if (toldNoForeignWindows_ || id == kRunningSaverId) return;
   toldNoForeignWindows_ = true;
-  std::fprintf(stderr,
-               "quellix: no window %u here: on Wayland a program cannot show itself inside another program's "
-               "window (a preview needs X11)\n",
-               id);
+  std::string why = "no window " + std::to_string(id) +
+                    " here: on Wayland a program cannot show itself inside another program's window "
+                    "(a preview needs X11)";
+  ReportDisplayFailure({why, kUnusableWindowExit});
 }
 
 bool WaylandDisplay::ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) {
@@ -349,7 +272,6 @@ bool WaylandDisplay::ActivateForeignWindow(std::uint32_t id) {
   return id == kRunningSaverId && instanceLock_.HeldByAnother();
 }
 
-bool WaylandDisplay::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
 
 int WaylandDisplay::CoverCount(std::uint32_t id) const {
   auto found = natives_.find(id);
@@ -364,11 +286,14 @@ int WaylandDisplay::FramesCommitted(std::uint32_t id) const {
   return frames;
 }
 
-WaylandDisplay* UseWaylandDisplay(std::string* error) {
-  std::unique_ptr<WaylandDisplay> display = WaylandDisplay::Open(nullptr, error);
-  WaylandDisplay* opened = display.get();
-  if (opened) UseDisplay(std::move(display));
-  return opened;
+namespace {
+
+std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions&, std::string* error) {
+  return WaylandDisplay::Open(nullptr, error);
 }
+
+}  // namespace
+
+DisplayBackEnd BackEnd() { return {"wayland", "WAYLAND_DISPLAY", nullptr, OpenDisplay}; }
 
 }  // namespace emu::wayland

@@ -1,8 +1,7 @@
 // The display back end on Wayland: the full-screen saver window as one
-// surface on every output (an overlay layer surface with the keyboard ours,
-// and the compositor's input inhibitor while we hold it; else a session
-// lock; else a full-screen toplevel, with a warning), each showing its
-// output's part of the screen surface, which spans the outputs' layout.
+// surface on every output (the session lock's with the password on, else
+// overlay layer surfaces; input_guard.cpp), each showing its output's part
+// of the screen surface, which spans the outputs' layout.
 // Keys, buttons and pointer motion over them are the platform's input.
 // While it is open, a terminating signal ends the run as a destroyed window
 // does, and SIGUSR1 erases its windows again (loop_wakeup.h).
@@ -20,6 +19,7 @@
 #include "platform/emu/wayland/connection.h"
 #include "platform/emu/wayland/cover.h"
 #include "platform/emu/wayland/instance_lock.h"
+#include "platform/emu/wayland/keyboard_check.h"
 #include "platform/emu/wayland/seat.h"
 
 namespace emu::wayland {
@@ -42,8 +42,6 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
   bool ActivateForeignWindow(std::uint32_t id) override;
-  bool PostToForeignWindow(std::uint32_t id, win::UINT message, win::WPARAM wParam,
-                           win::LPARAM lParam) override;
 
   // What a test reads: the surfaces shown for the window, the frames committed to them.
   int CoverCount(std::uint32_t id) const;
@@ -58,14 +56,20 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   };
 
   WaylandDisplay(std::unique_ptr<Connection> connection, const char* name);
+  // input_guard.cpp: what keeps input to the full-screen saver.
   void Guard(const NativeWindowRequest& request);
+  void GuardWithLayerSurfaces(bool locking);
+  void LockSession();
   void EndGuard();
   CoverKind CoverKindFor(std::uint32_t id) const;
+  void RebuildCovers();
+  void StartKeyboardCheck();
+  void TellWhereTheKeyboardIs();
+
   void TellNoForeignWindows(std::uint32_t id);
   void CoverOutput(Native& native, const Output& output);
   void OutputChanged(const Output& output);
   void OutputGone(std::uint32_t name);
-  void RebuildCovers();
   void DropClosedCovers();
   void CheckConnection(bool working);
   win::RECT SourceOf(const Output& output, const win::RECT& window) const;
@@ -77,8 +81,6 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void Button(wl_surface* surface, MouseButton button, bool down) override;
   void PointerAt(wl_surface* surface, double x, double y) override;
 
-  static void SessionLocked(void* data, ext_session_lock_v1*);
-  static void SessionLockFinished(void* data, ext_session_lock_v1*);
 
   std::unique_ptr<Connection> connection_;
   LoopWakeup wakeup_;    // by the connection and by signals
@@ -92,6 +94,8 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   ext_session_lock_v1* sessionLock_ = nullptr;
   bool sessionLocked_ = false;
   bool sessionLockRefused_ = false;
+  bool watchKeyboard_ = false;  // the guard's layer surfaces ask for the keyboard
+  KeyboardCheck keyboardCheck_;
   std::uint32_t guardedId_ = 0;  // the window that holds the guards below
   bool pumping_ = false;
   std::uint32_t paletteTable_[256] = {};
@@ -107,7 +111,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   bool toldNoForeignWindows_ = false;
 };
 
-// Connects to $WAYLAND_DISPLAY and makes it the platform's display; null with *error when it cannot.
-WaylandDisplay* UseWaylandDisplay(std::string* error);
+// For the start-up: $WAYLAND_DISPLAY.
+DisplayBackEnd BackEnd();
 
 }  // namespace emu::wayland

@@ -31,10 +31,19 @@ std::unique_ptr<Connection> Connection::Open(const char* name, std::string* erro
   return std::unique_ptr<Connection>(new Connection(display));
 }
 
+// The root's structure events tell of the screen changing size.
 Connection::Connection(::Display* display)
     : display_(display),
       screen_(DefaultScreen(display)),
-      refreshRate_(ScreenRefreshRate(display, RootWindow(display, DefaultScreen(display)))) {}
+      refreshRate_(ScreenRefreshRate(display, RootWindow(display, DefaultScreen(display)))) {
+  XSelectInput(display_, root(), StructureNotifyMask);
+}
+
+bool Connection::FollowScreenSize(XEvent& event) {
+  if (event.type != ConfigureNotify || event.xconfigure.window != root()) return false;
+  XRRUpdateConfiguration(&event);
+  return true;
+}
 
 Connection::~Connection() { XCloseDisplay(display_); }
 

@@ -27,6 +27,10 @@ class Connection {
   int fd() const { return ConnectionNumber(display_); }
   int refreshRate() const { return refreshRate_; }  // frames per second at most
 
+  // The root window's ConfigureNotify, which RandR sends when the screen
+  // changes size: Xlib's idea of the size follows. False for any other event.
+  bool FollowScreenSize(XEvent& event);
+
   // Sends what is buffered and reads what arrived; true when an event waits.
   bool EventsWaiting() const { return XPending(display_) > 0; }
   win::POINT PointerPosition() const;

@@ -24,6 +24,8 @@ class ScreenLock {
 
   // The window to keep up; again after it was made anew.
   void Guard(XWindow& window);
+  // Where it is kept: the screen's new size.
+  void Cover(const win::RECT& screen) { screen_ = screen; }
   // Any event: those about the guarded window undo what another client did.
   void Handle(const XEvent& event);
   void OnTimer();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
@@ -15,6 +16,12 @@
 
 namespace emu::x11 {
 namespace {
+
+std::string Hex(unsigned long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
 
 MouseButton ButtonOf(unsigned int button) {
   if (button == Button2) return MouseButton::middle;
@@ -76,14 +83,17 @@ std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& req
   WindowIdentity identity{request.title.c_str(), request.className.c_str()};
   std::optional<std::chrono::milliseconds> grab;
   if (request.topmost) grab = kGrabPatience;
-  return XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+  std::unique_ptr<XWindow> window =
+      XWindow::CreateTopLevel(*connection_, visual_, request.screenRect, identity, grab);
+  // A second start finds the full-screen saver from the moment it covers the
+  // screen, not only once its presenter is ready (an EGL one takes a while).
+  if (request.topmost) ClaimRunningSaver(connection_->display(), connection_->screen(), window->id());
+  return window;
 }
 
-// The full-screen saver: a second start finds it, and with the password on it
-// locks the screen.
+// With the password on, the full-screen saver locks the screen.
 void X11Display::KeepFullScreen(Native& native) {
   ::Display* display = connection_->display();
-  ClaimRunningSaver(display, connection_->screen(), native.window->id());
   if (!emu::ScreenSaverRunning()) return;
   if (!lock_) {
     lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
@@ -120,23 +130,44 @@ void X11Display::DestroyNativeWindow(std::uint32_t id) {
   natives_.erase(found);
 }
 
+// Where a child of parent at screenRect lies in the parent; none when the parent is gone.
+std::optional<win::RECT> X11Display::InParent(::Window parent, const win::RECT& screenRect) {
+  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  if (!place) return std::nullopt;
+  return win::RECT{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
+                   screenRect.bottom - place->top};
+}
+
 // A window the saver was given but cannot use ends the run with a message.
 std::unique_ptr<XWindow> X11Display::CreateChildOf(::Window parent, const win::RECT& screenRect,
                                                    const VisualChoice& visual,
                                                    const WindowIdentity& identity) {
-  std::optional<win::RECT> place = ForeignScreenRect(connection_->display(), parent);
+  std::optional<win::RECT> area = InParent(parent, screenRect);
   std::string why = "no such window";
   std::unique_ptr<XWindow> window;
-  if (place) {
-    win::RECT area{screenRect.left - place->left, screenRect.top - place->top, screenRect.right - place->left,
-                   screenRect.bottom - place->top};
-    window = XWindow::CreateChild(*connection_, visual, parent, area, identity, &why);
-  }
+  if (area) window = XWindow::CreateChild(*connection_, visual, parent, *area, identity, &why);
   if (!window) {
-    std::fprintf(stderr, "quellix: cannot show the saver in window 0x%lx: %s\n", parent, why.c_str());
-    failureExit_ = kUnusableWindowExit;
+    ReportDisplayFailure(
+        {"cannot show the saver in window " + Hex(parent) + ": " + why, kUnusableWindowExit});
   }
   return window;
+}
+
+// It follows the screen or its host's window. A presenter is made for its
+// new size: the GL ES one cannot take another.
+void X11Display::MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) {
+  auto found = natives_.find(id);
+  if (found == natives_.end()) return;
+  Native& native = found->second;
+  native.request.screenRect = screenRect;
+  ::Window parent = native.window->foreignParent();
+  std::optional<win::RECT> area = parent ? InParent(parent, screenRect) : screenRect;
+  if (!area) return;  // the host's window is going: its DestroyNotify follows
+  if (lock_ && id == lockedId_) lock_->Cover(screenRect);
+  native.window->MoveResize(*area);
+  presenters_.Retire(*native.presenter);
+  native.presenter.reset();
+  native.presenter = presenters_.ForWindow(native.window->id(), native.visual);
 }
 
 // A presenter that can no longer show the window hands the frame over at once.
@@ -189,11 +220,24 @@ void X11Display::PumpEvents() {
   ReportPendingMotion();
   CheckErrors(display);
   pumping_ = false;
-  emu::ActOnSignals(natives_);
+}
+
+bool X11Display::IsForeignParent(::Window window) {
+  for (const auto& [id, native] : natives_)
+    if (native.window->foreignParent() == window) return true;
+  return false;
+}
+
+// RandR resizes the root window; a host may resize the window it gave us.
+void X11Display::FollowConfigure(XEvent& event) {
+  ::Window window = event.xconfigure.window;
+  if (connection_->FollowScreenSize(event)) ReportScreenResized();
+  if (IsForeignParent(window)) ReportForeignWindowMoved(static_cast<std::uint32_t>(window));
 }
 
 void X11Display::Handle(XEvent& event) {
   if (lock_) lock_->Handle(event);
+  if (event.type == ConfigureNotify) FollowConfigure(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
   }
@@ -265,8 +309,7 @@ void X11Display::HandleDestroyed(::Window window) {
     ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
     return;
   }
-  std::fprintf(stderr, "quellix: the saver's window 0x%lx was destroyed by another client\n", window);
-  failureExit_ = kDisplayFailureExit;
+  ReportDisplayFailure({"the saver's window " + Hex(window) + " was destroyed by another client"});
   win::DestroyWindow(ToHandle(id));
 }
 
@@ -315,14 +358,17 @@ bool X11Display::ActivateForeignWindow(std::uint32_t id) {
   return ActivateWindow(connection_->display(), id);
 }
 
-// Other programs' X windows take no messages of the platform's.
-bool X11Display::PostToForeignWindow(std::uint32_t, win::UINT, win::WPARAM, win::LPARAM) { return false; }
+namespace {
 
-X11Display* UseX11Display(std::string* error, const PresenterOptions& presenters) {
-  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error, presenters);
-  X11Display* opened = display.get();
-  if (opened) UseDisplay(std::move(display));
-  return opened;
+// $DISPLAY, the saver shown as QUELLIX_PRESENTER asks.
+std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions& options, std::string* error) {
+  std::optional<PresenterRequest> presenter = ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), error);
+  if (!presenter) return nullptr;
+  return X11Display::Open(nullptr, error, {*presenter, options.verbose});
 }
+
+}  // namespace
+
+DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay}; }
 
 }  // namespace emu::x11

@@ -12,8 +12,6 @@
 namespace emu::x11 {
 
 using emu::kDisplayFailureExit;
-// The exit code of a run that was given a window it cannot use (shown as 255).
-constexpr int kUnusableWindowExit = -1;
 
 // Installs the process's Xlib error handlers; displayName goes into messages.
 void InstallErrorHandlers(const std::string& displayName);

@@ -123,6 +123,12 @@ void XWindow::ShowCursor(bool shown) {
   XFlush(display_);
 }
 
+void XWindow::MoveResize(const win::RECT& area) {
+  if (gone_) return;
+  XMoveResizeWindow(display_, id_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
+                    static_cast<unsigned>(area.bottom - area.top));
+}
+
 void XWindow::NoteColormapChange(const XColormapEvent& event) {
   if (keptColormap_ != None && !event.c_new && event.state == ColormapUninstalled) colormapLost_ = true;
 }

@@ -55,6 +55,8 @@ class XWindow {
 
   void ShowCursor(bool shown);
   void Raise() { XRaiseWindow(display_, id_); }
+  // area: in its parent's coordinates.
+  void MoveResize(const win::RECT& area);
   // One try for each grab not held: GrabSuccess once both are, else the
   // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
   int TryGrabs();

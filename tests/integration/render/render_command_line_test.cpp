@@ -57,6 +57,10 @@ TEST_F(RenderTest, BadOptionsAreRefusedWithAReasonAndNoFile) {
        1,
        "cannot write " + Scratch("no-such-folder/out.png").string()},
       {{"--gif", home_.root().string()}, 1, "it is a folder"},
+      // A file that exists, in a folder that takes no new file to replace it.
+      {{"--png", "/proc/version"},
+       1,
+       "cannot write /proc/version: no new file can be made in /proc to replace it"},
   };
   for (const BadCommandLine& c : cases) {
     std::string shown;
@@ -77,8 +81,15 @@ TEST_F(RenderTest, HelpNamesEveryOption) {
   EXPECT_EQ(outcome.err, "");
   for (const char* option :
        {"--size", "--preview", "--start-tick", "--timer-period", "--timer-messages", "--seconds", "--png",
-        "--gif", "--video", "--video-formats", "--fps", "--dump-state", "--settings", "--help"})
+        "--gif", "--video", "--video-formats", "--fps", "--dump-state", "--settings", "--help", "--version"})
     EXPECT_NE(outcome.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(RenderTest, VersionSaysTheVersion) {
+  RenderOutcome outcome = RunRenderer({"--version"}, home_.root());
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, std::string("quellix-render ") + QUELLIX_VERSION + "\n");
+  EXPECT_EQ(outcome.err, "");
 }
 
 // Outputs appear only when the whole run succeeds; a file from an earlier

@@ -52,6 +52,24 @@ TEST(SetupDialogOnX11, ScrollBarsPageOnAClickAndJumpOnHomeAndEnd) {
   EXPECT_EQ(TempHome::Read(ProfileOf(home)), AllKeys("98", "2", "0", "0"));
 }
 
+// As the platform's scroll bar: a click on an arrow steps by one, and a
+// second click at once (a double click) by one more.
+TEST(SetupDialogOnX11, AClickOnAnArrowStepsByOne) {
+  TempHome home;
+  DialogSession session(home);
+  ASSERT_NE(session.WaitForDialog(), 0u);
+  // A few pixels inside the ends of "Vertices" (70 to 148 units wide) and of
+  // "Color Smoothness": on their right and left arrows.
+  auto [x, y] = session.PixelOf(148, 22);
+  session.Click(x - 6, y);
+  std::tie(x, y) = session.PixelOf(70, 38);
+  session.Click(x + 6, y);
+  session.Click(x + 6, y);
+  session.Type({"Return"});
+  EXPECT_EQ(session.WaitForExit(), 1);
+  EXPECT_EQ(TempHome::Read(ProfileOf(home)), AllKeys("4", "16", "0", "0"));
+}
+
 TEST(SetupDialogOnX11, EscapeSavesNothing) {
   TempHome home;
   const std::string stored = "; mine\n[Screen Saver.Quellix]\nVertices=50\n";
