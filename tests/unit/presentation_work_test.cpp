@@ -15,15 +15,25 @@ namespace {
 
 using PresentationWork = World;
 
+// Eight animated entries, selected into a DC and realized; deleted last.
+struct AnimatedPalette {
+  LogPaletteBlock block{8, PC_RESERVED, [](int i) { return PALETTEENTRY{BYTE(i * 30), 20, 30, 0}; }};
+  HPALETTE palette;
+
+  explicit AnimatedPalette(HDC dc) : palette(CreatePalette(block.Get())) {
+    SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+  }
+  ~AnimatedPalette() { DeleteObject(palette); }
+};
+
 TEST_F(PresentationWork, OnlyAChangedPictureOrPaletteIsPresentedAgain) {
   HWND window = Popup("Own", {0, 0, 40, 30});
   HDC dc = GetDC(window);
-  LogPaletteBlock block(8, PC_RESERVED, [](int i) { return PALETTEENTRY{BYTE(i * 30), 20, 30, 0}; });
-  HPALETTE palette = CreatePalette(block.Get());
-  SelectPalette(dc, palette, FALSE);
-  RealizePalette(dc);
+  AnimatedPalette animated(dc);
+  HPALETTE palette = animated.palette;
   SetTimer(window, 1, 10, nullptr);  // the loop keeps running: the clock moves, messages come
-  PALETTEENTRY* entries = block.Entries();
+  PALETTEENTRY* entries = animated.block.Entries();
   emu::PumpMessagesFor(100);
 
   struct Case {
@@ -56,7 +66,6 @@ TEST_F(PresentationWork, OnlyAChangedPictureOrPaletteIsPresentedAgain) {
     EXPECT_EQ(emu::PresentationCount() - before, c.presentations);
   }
   DestroyWindow(window);
-  DeleteObject(palette);
 }
 
 // A headless screen that refreshes 60 times a second, and what each of its
@@ -96,10 +105,7 @@ TEST_F(PresentationWork, EveryPaletteStepIsShownAndTheDrawingAtThirtyFramesASeco
     Register("Own", CS_OWNDC, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     HWND window = Popup("Own", {0, 0, 320, 200});
     HDC dc = GetDC(window);
-    LogPaletteBlock block(8, PC_RESERVED, [](int i) { return PALETTEENTRY{BYTE(i * 30), 20, 30, 0}; });
-    HPALETTE palette = CreatePalette(block.Get());
-    SelectPalette(dc, palette, FALSE);
-    RealizePalette(dc);
+    AnimatedPalette animated(dc);
     std::vector<ShownFrame> drawn, stepped;  // after each message; after each palette step
     int messages = 0;
     answer = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -107,8 +113,8 @@ TEST_F(PresentationWork, EveryPaletteStepIsShownAndTheDrawingAtThirtyFramesASeco
       ++messages;
       PatBlt(dc, messages % 300, messages % 190, 10, 10, messages % 2 ? WHITENESS : BLACKNESS);
       if (c.messagesAPaletteStep != 0 && messages % c.messagesAPaletteStep == 0) {
-        block.Entries()[messages % 8].peRed = BYTE(messages);
-        AnimatePalette(palette, 0, 8, block.Entries());
+        animated.block.Entries()[messages % 8].peRed = BYTE(messages);
+        AnimatePalette(animated.palette, 0, 8, animated.block.Entries());
         stepped.push_back({GetTickCount(), 0, gdi::PaletteGeneration()});
       }
       drawn.push_back({GetTickCount(), emu::ScreenSurface().generation, 0});
@@ -140,7 +146,6 @@ TEST_F(PresentationWork, EveryPaletteStepIsShownAndTheDrawingAtThirtyFramesASeco
       EXPECT_LE(shown->tick - drawing.tick, gdi::kDrawingFrameMs) << "the drawing at " << drawing.tick;
     }
     DestroyWindow(window);
-    DeleteObject(palette);
   }
 }
 
