@@ -25,7 +25,7 @@ struct DirectWriter {
   std::uint8_t color;
   std::uint64_t& written;  // the surface's count of pixels written
 
-  void Span(int y, int left, int right) {
+  [[gnu::always_inline]] void Span(int y, int left, int right) {
     StoreRun(pixels + std::size_t(y) * width + std::size_t(left), color, std::size_t(right - left));
     written += std::uint64_t(right - left);
   }
