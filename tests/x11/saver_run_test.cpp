@@ -86,6 +86,29 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
   EXPECT_EQ(version->output().rfind("quellix ", 0), 0u) << version->output();
 }
 
+// $WAYLAND_DISPLAY left from a session that ended names a socket that nobody
+// listens on: the saver shows on $DISPLAY and says so, as the setup dialog's
+// toolkit does. Asked for Wayland, neither falls back.
+TEST_P(SaverRunTest, AStaleWaylandDisplayGivesWayToTheXDisplay) {
+  if (!QUELLIX_HAS_WAYLAND) GTEST_SKIP() << "this build has no Wayland back end";
+  const std::vector<std::string> stale = {"WAYLAND_DISPLAY=quellix-nobody", "XDG_RUNTIME_DIR=/nonexistent"};
+  auto saver = Start({"/s"}, stale);
+  EXPECT_NE(WaitForSaverWindow(), 0u) << saver->errors();
+  EXPECT_NE(saver->errors().find("nothing answers at $WAYLAND_DISPLAY ('quellix-nobody'): the saver shows on "
+                                 "$DISPLAY ('" +
+                                 server->name() + "')"),
+            std::string::npos)
+      << saver->errors();
+
+  std::vector<std::string> asked = stale;
+  asked.push_back("QUELLIX_DISPLAY=wayland");
+  for (const char* mode : {"/s", "/c"}) {
+    auto refused = Start({mode}, asked);
+    EXPECT_EQ(refused->WaitForExit(), 255) << mode;
+    EXPECT_NE(refused->errors().find("no display available"), std::string::npos) << mode << refused->errors();
+  }
+}
+
 // Also the GL ES presenter, forced on Xvfb's software renderer.
 INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest, ::testing::Values(Screen(24), Screen(8), Screen(24, "gl")),
                          ScreenName);
