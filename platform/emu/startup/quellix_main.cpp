@@ -20,6 +20,7 @@
 #include "platform/emu/startup/command_tail.h"
 #include "platform/emu/startup/host_conventions.h"
 #include "platform/emu/startup/saver_display.h"
+#include "platform/emu/startup/saver_keeper.h"
 
 namespace {
 
@@ -30,9 +31,10 @@ int Refuse(const std::string& problem) {
   return -1;
 }
 
-int RunEntry(const StartRequest& request, const startup::DisplayOptions& options) {
+int RunEntry(const StartRequest& request, const startup::DisplayOptions& options, char** argv) {
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
+  if (startup::KeepsTheSaver(tail, options)) return startup::KeepSaverRunning(argv);
   bool saverMode = startup::ShowsASaverWindow(tail);
   const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
@@ -74,7 +76,7 @@ int Run(int argc, char** argv) {
   }
   bool fromAHost = !request.origin.empty();
   if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
-  return RunEntry(request, options);
+  return RunEntry(request, options, argv);
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ const emu::DisplayBackEnd* Named(const char* kind) {
   return nullptr;
 }
 
-const emu::DisplayBackEnd* Choose(const DisplayOptions& options) {
+}  // namespace
+
+const emu::DisplayBackEnd* ChosenBackEnd(const DisplayOptions& options) {
   if (options.asked) return options.asked;
   if (const emu::DisplayBackEnd* named = Named(std::getenv("QUELLIX_DISPLAY"))) return named;
   const std::vector<emu::DisplayBackEnd>& backEnds = DisplayBackEnds();
@@ -29,6 +31,8 @@ const emu::DisplayBackEnd* Choose(const DisplayOptions& options) {
   return backEnds.empty() ? nullptr : &backEnds.back();
 }
 
+namespace {
+
 bool TakeOption(std::vector<std::string>& arguments, const char* name) {
   auto option = std::find(arguments.begin(), arguments.end(), name);
   if (option == arguments.end()) return false;
@@ -37,7 +41,7 @@ bool TakeOption(std::vector<std::string>& arguments, const char* name) {
 }
 
 bool Open(const DisplayOptions& options, std::string& name) {
-  const emu::DisplayBackEnd* backEnd = Choose(options);
+  const emu::DisplayBackEnd* backEnd = ChosenBackEnd(options);
   const char* variable = backEnd ? std::getenv(backEnd->variable) : nullptr;
   name = variable ? variable : "";
   std::string error = "this build has no display back end";

@@ -3,7 +3,7 @@
 //
 // - Password on, a session lock offered: the session is locked and the saver
 //   draws on its lock surfaces. It stays locked if the saver dies, and the
-//   parent that started it starts it again (saver_restarts.h).
+//   parent that started it starts it again (startup/saver_keeper.h).
 // - Else layer surfaces that ask for the keyboard alone, under the input
 //   inhibitor where the compositor has it and no other program holds it.
 //   With the password off, never the session lock: a crash must give the
@@ -14,6 +14,7 @@
 
 #include "platform/emu/user/system_parameters.h"
 #include "platform/emu/wayland/inhibitor_probe.h"
+#include "platform/emu/wayland/lock_report.h"
 #include "platform/emu/wayland/wayland_display.h"
 
 namespace emu::wayland {
@@ -64,7 +65,10 @@ void WaylandDisplay::GuardWithLayerSurfaces(bool locking) {
 
 void WaylandDisplay::LockSession() {
   static const ext_session_lock_v1_listener listener{
-      [](void* data, ext_session_lock_v1*) { static_cast<WaylandDisplay*>(data)->sessionLocked_ = true; },
+      [](void* data, ext_session_lock_v1*) {
+        static_cast<WaylandDisplay*>(data)->sessionLocked_ = true;
+        ReportSessionLocked();
+      },
       [](void* data, ext_session_lock_v1*) { static_cast<WaylandDisplay*>(data)->sessionLockRefused_ = true; }};
   sessionLock_ = ext_session_lock_manager_v1_lock(connection_->globals().sessionLockManager);
   ext_session_lock_v1_add_listener(sessionLock_, &listener, this);
