@@ -65,13 +65,13 @@ void WaylandDisplay::GuardWithLayerSurfaces(bool locking) {
 
 void WaylandDisplay::LockSession() {
   static const ext_session_lock_v1_listener listener{
-      [](void* data, ext_session_lock_v1*) {
-        static_cast<WaylandDisplay*>(data)->sessionLocked_ = true;
-        ReportSessionLocked();
-      },
+      [](void* data, ext_session_lock_v1*) { static_cast<WaylandDisplay*>(data)->sessionLocked_ = true; },
       [](void* data, ext_session_lock_v1*) { static_cast<WaylandDisplay*>(data)->sessionLockRefused_ = true; }};
   sessionLock_ = ext_session_lock_manager_v1_lock(connection_->globals().sessionLockManager);
   ext_session_lock_v1_add_listener(sessionLock_, &listener, this);
+  // Said before the compositor answers: it may keep the session locked from
+  // the request on, should we die before we learn that it did.
+  ReportSessionLock();
 }
 
 // The session is unlocked for sure before the process may end.

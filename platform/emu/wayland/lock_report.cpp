@@ -7,7 +7,7 @@
 
 namespace emu::wayland {
 
-void ReportSessionLocked() {
+void ReportSessionLock() {
   const char* named = std::getenv(kLockReportVariable);
   if (named == nullptr || *named == '\0') return;
   char* end = nullptr;
