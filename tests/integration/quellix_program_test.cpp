@@ -113,7 +113,7 @@ TEST_F(QuellixProgram, EveryOtherCommandLineEndsWithTheTablesCode) {
       {{"--version"}, 0, ""},
       {{"--use-password", "on"}, 4, "no screen-saver password is set"},
       {{"--use-password", "off"}, 0, ""},
-      {{"/a"}, 0, "no display available"},  // the change-password dialog's own answer
+      {{"/a"}, 255, "no display available"},
       {{}, 255, "no display available"},
       {{"/c"}, 255, "no display available"},
       {{"/s"}, 255, "no display available"},
@@ -124,6 +124,36 @@ TEST_F(QuellixProgram, EveryOtherCommandLineEndsWithTheTablesCode) {
       {{"--verbose", "/s"}, 255, "no display available"},
   };
   for (const CommandLine& c : cases) Check(c);
+}
+
+// Without a display: a wrong setting of the display is said as such, a
+// host's window as an X window that needs $DISPLAY, a Wayland display by its
+// name.
+TEST_F(QuellixProgram, TheDisplaysSettingsAndChoiceSayWhatIsWrong) {
+  setenv("XDG_RUNTIME_DIR", home_.root().c_str(), 1);  // where no compositor listens
+  const struct {
+    const char* variable;
+    const char* value;
+    CommandLine line;
+  } cases[] = {
+      {"QUELLIX_PRESENTER",
+       "bogus",
+       {{"/s"}, 255, "QUELLIX_PRESENTER is gl or cpu, not 'bogus'" + std::string(kSeeHelp)}},
+      {"WAYLAND_DISPLAY",
+       "quellix-nobody",
+       {{"-root"},
+        255,
+        "no display available: -root and -window-id give X windows, and $DISPLAY is not set"}},
+      {"WAYLAND_DISPLAY", "quellix-nobody", {{"/s"}, 255, "compositor at 'quellix-nobody': No such file"}},
+  };
+  for (const auto& c : cases) {
+    bool ofWayland = std::string(c.line.says).find("compositor") != std::string::npos;
+    if (ofWayland && !QUELLIX_HAS_WAYLAND) continue;  // this build has no Wayland back end
+    setenv(c.variable, c.value, 1);
+    Check(c.line);
+    unsetenv(c.variable);
+  }
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(QuellixProgram, APasswordSwitchThatCannotBeWrittenSaysWhyAndEndsWithFour) {

@@ -27,7 +27,7 @@ module=$prefix/libexec/xsecurelock/saver_quellix
 grep -Fxq "exec $prefix/bin/quellix -root" "$module" || Fail "the module runs: $(grep exec "$module")"
 status=0
 said=$(env -u WAYLAND_DISPLAY -u XSCREENSAVER_WINDOW DISPLAY= "$module" 2>&1) || status=$?
-[[ $status == 255 && $said == "quellix: no display available" ]] || Fail "the module: $status, $said"
+[[ $status == 255 && $said == "quellix: no display available"* ]] || Fail "the module: $status, $said"
 
 touch "$prefix/bin/someone-elses"
 "$tools/uninstall.sh" "$record" >/dev/null

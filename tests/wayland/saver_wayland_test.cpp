@@ -158,13 +158,25 @@ TEST_F(SaverOnWayland, TheCompositorQuittingEndsTheRunWithTheDisplayFailureCode)
       << saver->errors();
 }
 
+// A host's -root and -window-id give X windows: they ask for $DISPLAY, and
+// where Wayland is asked for all the same, it has no root window to give.
 TEST_F(SaverOnWayland, APreviewIsRefusedAsForAWindowThatDoesNotExist) {
-  for (std::vector<std::string> arguments :
-       {std::vector<std::string>{"/p", "1234"}, {"-window-id", "0x4d2"}}) {
-    auto saver = Start(arguments);
-    EXPECT_EQ(saver->WaitForExit(), 255) << arguments[0];
-    EXPECT_NE(saver->errors().find("cannot show itself inside another program's window"), std::string::npos)
-        << saver->errors();
+  const struct {
+    std::vector<std::string> arguments, environment;
+    const char* says;
+  } cases[] = {
+      {{"/p", "1234"}, {}, "cannot show itself inside another program's window"},
+      {{"-window-id", "0x4d2"},
+       {"QUELLIX_DISPLAY=wayland"},
+       "cannot show itself inside another program's window"},
+      {{"-window-id", "0x4d2"}, {}, "-root and -window-id give X windows, and $DISPLAY is not set"},
+      {{"-root"}, {}, "-root and -window-id give X windows, and $DISPLAY is not set"},
+      {{"-root"}, {"QUELLIX_DISPLAY=wayland"}, "-root: this display has no root window"},
+  };
+  for (const auto& c : cases) {
+    auto saver = Start(c.arguments, c.environment);
+    EXPECT_EQ(saver->WaitForExit(), 255) << c.arguments[0];
+    EXPECT_NE(saver->errors().find(c.says), std::string::npos) << saver->errors();
   }
 }
 

@@ -1,4 +1,6 @@
 // The saver as a user runs it: full screen or as a preview, ended by input.
+#include <climits>
+
 #include "tests/x11/saver_run_fixture.h"
 
 namespace x11test {
@@ -84,18 +86,53 @@ TEST_P(SaverRunTest, HelpAndVersionAnswerAtOnce) {
   EXPECT_EQ(version->output().rfind("quellix ", 0), 0u) << version->output();
 }
 
+// $WAYLAND_DISPLAY left from a session that ended names a socket that nobody
+// listens on: the saver shows on $DISPLAY and says so, as the setup dialog's
+// toolkit does. Asked for Wayland, neither falls back.
+TEST_P(SaverRunTest, AStaleWaylandDisplayGivesWayToTheXDisplay) {
+  if (!QUELLIX_HAS_WAYLAND) GTEST_SKIP() << "this build has no Wayland back end";
+  const std::vector<std::string> stale = {"WAYLAND_DISPLAY=quellix-nobody", "XDG_RUNTIME_DIR=/nonexistent"};
+  auto saver = Start({"/s"}, stale);
+  EXPECT_NE(WaitForSaverWindow(), 0u) << saver->errors();
+  EXPECT_NE(saver->errors().find("nothing answers at $WAYLAND_DISPLAY ('quellix-nobody'): the saver shows on "
+                                 "$DISPLAY ('" +
+                                 server->name() + "')"),
+            std::string::npos)
+      << saver->errors();
+
+  std::vector<std::string> asked = stale;
+  asked.push_back("QUELLIX_DISPLAY=wayland");
+  for (const char* mode : {"/s", "/c"}) {
+    auto refused = Start({mode}, asked);
+    EXPECT_EQ(refused->WaitForExit(), 255) << mode;
+    EXPECT_NE(refused->errors().find("no display available"), std::string::npos) << mode << refused->errors();
+  }
+}
+
 // Also the GL ES presenter, forced on Xvfb's software renderer.
 INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest, ::testing::Values(Screen(24), Screen(8), Screen(24, "gl")),
                          ScreenName);
 
-// On an 8-bit screen a window manager may install the default colormap
-// whenever another is installed, as twm does right after the saver's. The
-// full-screen saver installs its own again, until it is left in place.
+// On an 8-bit screen only the installed colormap shows. A window manager may
+// install the default one over the saver's now and then (on a change of focus,
+// say): the full-screen saver installs its own again each time.
 class FullScreenColormapTest : public SaverRunTest {
  protected:
+  void TearDown() override {
+    if (manager != nullptr) XCloseDisplay(manager);
+    SaverRunTest::TearDown();
+  }
+  // The window manager watches the root's colormap from before the saver starts.
+  std::unique_ptr<SaverProcess> StartUnderWindowManager(::Window* window) {
+    manager = server->Connect();
+    if (manager == nullptr) return nullptr;
+    XSelectInput(manager, DefaultRootWindow(manager), ColormapChangeMask);
+    XSync(manager, False);
+    return StartFullScreenAndWaitForPolygons(window);
+  }
   // The window manager's part: each time the default colormap is displaced,
   // it is installed again, up to answers times in all.
-  int AnswerWithDefault(::Display* manager, int answers) {
+  int AnswerWithDefault(int answers) {
     int given = 0;
     while (given < answers && XPending(manager) > 0) {
       XEvent event;
@@ -107,28 +144,62 @@ class FullScreenColormapTest : public SaverRunTest {
     }
     return given;
   }
+  // Waits until the window's pixels have changed twice more, whatever
+  // colormap shows them: frames have gone by.
+  bool KeepsDrawing(::Window window) {
+    for (int round = 0; round < 2; ++round) {
+      ScreenImage before(other, window, kWidth, kHeight);
+      if (!WaitUntil([&] {
+            ScreenImage now(other, window, kWidth, kHeight);
+            for (int y = 0; y < now.height(); ++y)
+              for (int x = 0; x < now.width(); ++x)
+                if (before.Pixel(x, y) != now.Pixel(x, y)) return true;
+            return false;
+          }))
+        return false;
+    }
+    return true;
+  }
+
+  ::Display* manager = nullptr;
 };
 
 TEST_P(FullScreenColormapTest, KeepsItsColormapInstalledOverAWindowManagers) {
-  ::Display* manager = server->Connect();
-  ASSERT_NE(manager, nullptr);
-  XSelectInput(manager, DefaultRootWindow(manager), ColormapChangeMask);
-  XSync(manager, False);
   ::Window window = 0;
-  auto saver = StartFullScreenAndWaitForPolygons(&window);
+  auto saver = StartUnderWindowManager(&window);
+  ASSERT_NE(saver, nullptr);
   XWindowAttributes attributes{};
   ASSERT_TRUE(XGetWindowAttributes(other, window, &attributes));
 
   constexpr int kAnswers = 3;
   int answered = 0;
-  EXPECT_TRUE(WaitUntil([&] { return (answered += AnswerWithDefault(manager, kAnswers - answered)) == kAnswers; }))
+  EXPECT_TRUE(WaitUntil([&] { return (answered += AnswerWithDefault(kAnswers - answered)) == kAnswers; }))
       << "the saver installed its colormap again " << answered << " times";
   EXPECT_TRUE(WaitUntil([&] { return Installed() == attributes.colormap; })) << "the saver's colormap is installed";
   through = Installed();
   EXPECT_GT(DrawnPixels(window, kWidth, kHeight), kWidth * kHeight / 50) << "the polygons show through it";
   EXPECT_TRUE(KeepsAnimating(window));
   EXPECT_EQ(Installed(), attributes.colormap);
-  XCloseDisplay(manager);
+}
+
+// twm answers every install of a client's colormap with its own: the saver
+// gives up after a few answers rather than exchange installs without end.
+TEST_P(FullScreenColormapTest, LeavesAWindowManagerThatAnswersEveryInstallBe) {
+  ::Window window = 0;
+  auto saver = StartUnderWindowManager(&window);
+  ASSERT_NE(saver, nullptr);
+
+  int answered = 0;
+  const char* kGivenUp = "installs its own colormap each time the saver's comes back";
+  EXPECT_TRUE(WaitUntil([&] {
+    answered += AnswerWithDefault(INT_MAX);
+    return saver->errors().find(kGivenUp) != std::string::npos;
+  })) << saver->errors();
+  EXPECT_LE(answered, 10) << "installs exchanged before the saver gave up";
+  EXPECT_TRUE(KeepsDrawing(window));
+  EXPECT_EQ(AnswerWithDefault(INT_MAX), 0) << "the saver installed its colormap after giving up";
+  EXPECT_EQ(Installed(), DefaultColormap(other, 0));
+  EXPECT_TRUE(saver->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexed, FullScreenColormapTest, ::testing::Values(Screen(8)), ScreenName);

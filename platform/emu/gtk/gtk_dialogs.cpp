@@ -17,11 +17,14 @@ void DispatchEvent(GdkEvent* event, gpointer) {
   if (view) view->AfterEvent(event);
 }
 
-// GTK starts once per process; the program keeps the C locale. A click in a
-// scroll bar's trough pages, as on the platform, rather than jump.
-bool StartGtk() {
-  static const bool started = [] {
+}  // namespace
+
+// The program keeps the C locale. A click in a scroll bar's trough pages, as
+// on the platform, rather than jump.
+bool StartGtk(const char* backend) {
+  static const bool started = [backend] {
     gtk_disable_setlocale();
+    if (backend) gdk_set_allowed_backends(backend);
     if (!gtk_init_check(nullptr, nullptr)) return false;
     gdk_event_handler_set(DispatchEvent, nullptr, nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", false, nullptr);
@@ -30,8 +33,6 @@ bool StartGtk() {
   if (!started) std::fputs("quellix: no display available\n", stderr);
   return started;
 }
-
-}  // namespace
 
 void UseGtkDialogs() {
   SetDialogViewMaker([](const DialogTemplate&) -> std::unique_ptr<DialogView> {

@@ -7,4 +7,9 @@ namespace emu::gtk {
 
 void UseGtkDialogs();
 
+// GTK started, on `backend` (GDK's name: "x11", "wayland") where one is
+// asked for, else on the one GTK finds. Once a process; false, said on
+// stderr, when no display can be had.
+bool StartGtk(const char* backend = nullptr);
+
 }  // namespace emu::gtk

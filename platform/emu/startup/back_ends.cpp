@@ -30,6 +30,12 @@ std::vector<emu::DisplayBackEnd> Registered() {
   return backEnds;
 }
 
+#if !QUELLIX_HAS_GTK
+void SayNoDialogs() {
+  std::fputs("quellix: no display available for dialogs: this build was made without GTK\n", stderr);
+}
+#endif
+
 }  // namespace
 
 const std::vector<emu::DisplayBackEnd>& DisplayBackEnds() {
@@ -42,9 +48,18 @@ void UseDialogView() {
   emu::gtk::UseGtkDialogs();
 #else
   emu::SetDialogViewMaker([](const emu::DialogTemplate&) -> std::unique_ptr<emu::DialogView> {
-    std::fputs("quellix: no display available for dialogs: this build was made without GTK\n", stderr);
+    SayNoDialogs();
     return nullptr;
   });
+#endif
+}
+
+bool StartDialogs([[maybe_unused]] const emu::DisplayBackEnd* asked) {
+#if QUELLIX_HAS_GTK
+  return emu::gtk::StartGtk(asked ? asked->kind : nullptr);
+#else
+  SayNoDialogs();
+  return false;
 #endif
 }
 

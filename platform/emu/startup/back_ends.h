@@ -14,4 +14,8 @@ const std::vector<emu::DisplayBackEnd>& DisplayBackEnds();
 // Without GTK no dialog can be shown: DialogBoxParamA then says so and gives -1.
 void UseDialogView();
 
+// For the modes that open with a dialog: one can be shown, on the back end
+// asked for where one is; false, said on stderr, when none can.
+bool StartDialogs(const emu::DisplayBackEnd* asked);
+
 }  // namespace startup

@@ -29,10 +29,17 @@ StartRequest PreviewInWindowId(const std::string& option, const std::string& id)
   return PreviewIn(*window, "given with " + option);
 }
 
+// A Wayland compositor has no root window, nor shows a program in another's.
+StartRequest PreviewInRootWindow(const std::function<std::optional<unsigned long>()>& rootWindow) {
+  std::optional<unsigned long> root = rootWindow();
+  if (!root) return {StartRequest::Kind::kNoDisplay, {}, {}, {}};
+  if (*root == 0) return Bad("-root: this display has no root window; hosts give X windows, on $DISPLAY");
+  return PreviewIn(*root, "the root window");
+}
+
 StartRequest PreviewInScreenSaverWindow(const char* screenSaverWindow,
-                                        const std::function<unsigned long()>& rootWindow) {
-  if (screenSaverWindow == nullptr || *screenSaverWindow == '\0')
-    return PreviewIn(rootWindow(), "the root window");
+                                        const std::function<std::optional<unsigned long>()>& rootWindow) {
+  if (screenSaverWindow == nullptr || *screenSaverWindow == '\0') return PreviewInRootWindow(rootWindow);
   std::optional<unsigned long> id = ParseWindowId(screenSaverWindow);
   if (!id) return Bad("XSCREENSAVER_WINDOW is not a window id: '" + std::string(screenSaverWindow) + "'");
   return PreviewIn(*id, "from $XSCREENSAVER_WINDOW");
@@ -40,7 +47,7 @@ StartRequest PreviewInScreenSaverWindow(const char* screenSaverWindow,
 
 // Hosts pass "-root" and "-window-id ID" together, in either order.
 StartRequest ReadHostOptions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
-                             const std::function<unsigned long()>& rootWindow) {
+                             const std::function<std::optional<unsigned long>()>& rootWindow) {
   std::optional<std::pair<std::string, std::string>> windowId;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -69,13 +76,16 @@ std::optional<unsigned long> ParseWindowId(const std::string& text) {
   return static_cast<unsigned long>(value);
 }
 
+bool GivesAHostWindow(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && (IsRootOption(arguments[0]) || IsWindowIdOption(arguments[0]));
+}
+
 StartRequest ReadHostConventions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
-                                 const std::function<unsigned long()>& rootWindow) {
+                                 const std::function<std::optional<unsigned long>()>& rootWindow) {
   const std::string first = arguments.empty() ? "" : arguments[0];
   if (first == "-help" || first == "--help" || first == "-h") return {StartRequest::Kind::kHelp, {}, {}, {}};
   if (first == "-version" || first == "--version") return {StartRequest::Kind::kVersion, {}, {}, {}};
-  if (IsRootOption(first) || IsWindowIdOption(first))
-    return ReadHostOptions(arguments, screenSaverWindow, rootWindow);
+  if (GivesAHostWindow(arguments)) return ReadHostOptions(arguments, screenSaverWindow, rootWindow);
   return {StartRequest::Kind::kRun, JoinArguments(arguments), {}, {}};
 }
 
@@ -98,12 +108,15 @@ std::string UsageText() {
          "  --verbose           say on stderr which presenter shows the saver, and the renderer\n"
          "\n"
          "Mode letters may follow '/' or '-', in either case. Runs on $WAYLAND_DISPLAY\n"
-         "where it is set, else on $DISPLAY (QUELLIX_DISPLAY=x11 or wayland chooses).\n"
+         "where it is set, else on $DISPLAY (QUELLIX_DISPLAY=x11 or wayland chooses);\n"
+         "on $DISPLAY where nothing answers at $WAYLAND_DISPLAY, and for -root and\n"
+         "-window-id, whose windows are X windows.\n"
          "SIGTERM, SIGINT or SIGHUP ends a run cleanly, then the program ends by that\n"
          "signal; SIGUSR1 makes a running saver start a new scene.\n"
          "Exit codes: 0 done, cancelled, or another saver runs; 1 settings closed with\n"
          "OK; 2 the display failed; 3 a fatal fault; 4 --use-password could not\n"
-         "change the switch; 255 a refused command line, an unusable window or no display.\n"
+         "change the switch; 255 a refused command line or setting, an unusable window\n"
+         "or no display.\n"
          "On X11, QUELLIX_PRESENTER=gl shows the saver through OpenGL ES (exit code 2 where it\n"
          "cannot), QUELLIX_PRESENTER=cpu converts its pixels on the CPU; unset, OpenGL ES serves\n"
          "only where EGL has a hardware renderer.\n";

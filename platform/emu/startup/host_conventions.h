@@ -13,7 +13,7 @@
 namespace startup {
 
 struct StartRequest {
-  enum class Kind { kRun, kHelp, kVersion, kBadArguments };
+  enum class Kind { kRun, kHelp, kVersion, kBadArguments, kNoDisplay };
   Kind kind = Kind::kRun;
   std::string tail;    // kRun: the command-line tail for the saver's entry
   std::string error;   // kBadArguments: what is wrong
@@ -22,9 +22,13 @@ struct StartRequest {
 
 // arguments: the program's arguments after its name. screenSaverWindow: the
 // value of $XSCREENSAVER_WINDOW, null when unset. rootWindow: asked only for
-// "-root" without an id or that variable.
+// "-root" without an id or that variable; 0 where the display has none,
+// nullopt (kNoDisplay) where no display could be opened, which said why.
 StartRequest ReadHostConventions(const std::vector<std::string>& arguments, const char* screenSaverWindow,
-                                 const std::function<unsigned long()>& rootWindow);
+                                 const std::function<std::optional<unsigned long>()>& rootWindow);
+
+// The arguments are a host's (-root, -window-id): they give an X window.
+bool GivesAHostWindow(const std::vector<std::string>& arguments);
 
 // A window id in decimal or 0x hex that fits the platform's 32-bit handles.
 std::optional<unsigned long> ParseWindowId(const std::string& text);

@@ -38,6 +38,9 @@ int RunEntry(const StartRequest& request, const startup::DisplayOptions& options
   bool saverMode = startup::ShowsASaverWindow(tail);
   const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
+  // The change-password mode answers 0 whatever its dialog did: without a
+  // display the start-up refuses it, as it does the dialogs of the others.
+  if (!saverMode && !startup::StartDialogs(startup::AskedBackEnd(options))) return -1;
   components::RegisterBuiltinComponents();
   startup::UseDialogView();
   int result = HostEntry(emu::ProgramModule(), tail.c_str());
@@ -56,10 +59,9 @@ int Run(int argc, char** argv) {
   if (std::optional<int> switched = components::HandlePasswordSwitch(argc, argv)) return *switched;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   startup::DisplayOptions options = startup::TakeDisplayOptions(arguments);
-  auto root = [options] {
-    return startup::OpenSaverDisplay(options)
-               ? static_cast<unsigned long>(emu::CurrentDisplay().RootWindowId())
-               : 0ul;
+  auto root = [options]() -> std::optional<unsigned long> {
+    if (!startup::OpenSaverDisplay(options)) return std::nullopt;
+    return emu::CurrentDisplay().RootWindowId();
   };
   StartRequest request = startup::ReadHostConventions(arguments, std::getenv("XSCREENSAVER_WINDOW"), root);
   switch (request.kind) {
@@ -71,6 +73,8 @@ int Run(int argc, char** argv) {
       return 0;
     case StartRequest::Kind::kBadArguments:
       return Refuse(request.error);
+    case StartRequest::Kind::kNoDisplay:
+      return -1;
     case StartRequest::Kind::kRun:
       break;
   }

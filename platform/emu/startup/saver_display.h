@@ -1,7 +1,10 @@
 // The display that the saver's windows show on. Of the back ends this build
 // has (back_ends.h): the one whose option the command line gives (--x11), else
-// the one QUELLIX_DISPLAY names (x11, wayland), else the first whose variable
-// names a display ($WAYLAND_DISPLAY, then $DISPLAY), else the last.
+// the one QUELLIX_DISPLAY names (x11, wayland), else X11 for a host's window
+// (-root, -window-id: X windows), else the first whose variable names a
+// display ($WAYLAND_DISPLAY, then $DISPLAY), else the last. Where nothing
+// answers at a display chosen by its variable alone (a stale
+// $WAYLAND_DISPLAY), the next one so named is taken, as GTK does.
 #pragma once
 
 #include <string>
@@ -15,17 +18,23 @@ namespace startup {
 // with --verbose, to say on stderr how the saver is shown.
 struct DisplayOptions {
   const emu::DisplayBackEnd* asked = nullptr;
+  bool hostWindow = false;  // -root or -window-id
   emu::DisplayOpenOptions open;
 };
 
 // The options, anywhere on the command line; they are taken out.
 DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments);
 
-// The back end that would be opened; null when the build has none.
+// The back end tried first (where nothing answers at a display named by its
+// variable alone, opening it gives way to the next); null when the build has none.
 const emu::DisplayBackEnd* ChosenBackEnd(const DisplayOptions& options);
 
 // Opened on first need and made the platform's display; null, and said why,
 // when there is none. The name is the display's as the user named it, for messages.
 const std::string* OpenSaverDisplay(const DisplayOptions& options);
+
+// The back end asked for by the options, QUELLIX_DISPLAY or a host's window;
+// null when the choice is left to the variables.
+const emu::DisplayBackEnd* AskedBackEnd(const DisplayOptions& options);
 
 }  // namespace startup

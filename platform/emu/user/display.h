@@ -100,6 +100,12 @@ struct DisplayBackEnd {
   const char* option;    // the command-line option that asks for it, or null
   // Opens the display its variable names; null with *error when it cannot.
   std::unique_ptr<Display> (*open)(const DisplayOpenOptions& options, std::string* error);
+  // The environment that chooses how it shows the saver: false with *problem
+  // when a setting is wrong, before any display is opened. Null: none.
+  bool (*checkSettings)(std::string* problem) = nullptr;
+  // After open failed: whether anything answered where its variable points
+  // (a stale one names a socket that nobody listens on). Null: taken to.
+  bool (*answers)() = nullptr;
 };
 
 // The back end in use; until one is chosen, a null display: a screen of

@@ -29,8 +29,12 @@ bool Ignored(const char* interface) {
 
 std::unique_ptr<Connection> Connection::Open(const char* name, std::string* error) {
   wl_display* display = wl_display_connect(name);
+  lastOpenReached_ = display != nullptr;
   if (display == nullptr) {
-    *error = std::string("cannot connect to the Wayland compositor: ") + std::strerror(errno);
+    const std::string why = std::strerror(errno);
+    const char* named = name ? name : std::getenv("WAYLAND_DISPLAY");
+    *error = std::string("cannot connect to the Wayland compositor at '") + (named ? named : "wayland-0") +
+             "': " + why;
     return nullptr;
   }
   std::unique_ptr<Connection> connection(new Connection(display));

@@ -39,6 +39,9 @@ class Connection {
   // name: the display to connect to; nullptr for $WAYLAND_DISPLAY. Null with
   // *error when there is none or it lacks what every saver needs (wl_shm).
   static std::unique_ptr<Connection> Open(const char* name, std::string* error);
+  // Whether the last Open reached a compositor at all: a stale name points
+  // where nobody listens.
+  static bool LastOpenReached() { return lastOpenReached_; }
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -60,6 +63,7 @@ class Connection {
   std::string Failure() const;
 
  private:
+  static inline bool lastOpenReached_ = true;
   explicit Connection(wl_display* display);
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);

@@ -274,7 +274,6 @@ bool WaylandDisplay::ActivateForeignWindow(std::uint32_t id) {
   return id == kRunningSaverId && instanceLock_.HeldByAnother();
 }
 
-
 int WaylandDisplay::CoverCount(std::uint32_t id) const {
   auto found = natives_.find(id);
   return found == natives_.end() ? 0 : static_cast<int>(found->second.covers.size());
@@ -294,8 +293,10 @@ std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions&, std::string
   return WaylandDisplay::Open(nullptr, error);
 }
 
+bool Answers() { return Connection::LastOpenReached(); }
+
 }  // namespace
 
-DisplayBackEnd BackEnd() { return {"wayland", "WAYLAND_DISPLAY", nullptr, OpenDisplay}; }
+DisplayBackEnd BackEnd() { return {"wayland", "WAYLAND_DISPLAY", nullptr, OpenDisplay, nullptr, Answers}; }
 
 }  // namespace emu::wayland

@@ -248,7 +248,8 @@ void X11Display::Handle(XEvent& event) {
     if (native.presenter->HandleEvent(event)) return;
   }
   if (event.type == ColormapNotify) {
-    if (Native* native = NativeOf(event.xcolormap.window)) native->window->NoteColormapChange(event.xcolormap);
+    if (Native* native = NativeOf(event.xcolormap.window))
+      native->window->NoteColormapChange(event.xcolormap);
     return;
   }
   TranslatedEvent translated = translator_.Translate(event);
@@ -373,8 +374,12 @@ std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions& options, std
   return X11Display::Open(nullptr, error, {*presenter, options.verbose});
 }
 
+bool CheckSettings(std::string* problem) {
+  return ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), problem).has_value();
+}
+
 }  // namespace
 
-DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay}; }
+DisplayBackEnd BackEnd() { return {"x11", "DISPLAY", "--x11", OpenDisplay, CheckSettings}; }
 
 }  // namespace emu::x11

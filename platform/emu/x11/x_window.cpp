@@ -13,7 +13,7 @@ namespace {
 
 constexpr long kInputEvents =
     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask;
+constexpr long kWindowEvents = kInputEvents | ExposureMask | StructureNotifyMask | ColormapChangeMask;
 constexpr auto kGrabRetry = std::chrono::milliseconds(50);
 
 // Override-redirect keeps a window manager from framing or moving the window.
@@ -59,19 +59,15 @@ std::unique_ptr<XWindow> XWindow::CreateTopLevel(const Connection& connection, c
                                                  const win::RECT& area, const WindowIdentity& identity,
                                                  std::optional<std::chrono::milliseconds> grabPatience) {
   ::Display* display = connection.display();
-  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask | ColormapChangeMask : 0);
+  long events = kWindowEvents | (grabPatience ? VisibilityChangeMask | FocusChangeMask : 0);
   ::Window id = MakeWindow(display, visual, connection.root(), area, true, events);
   NameWindow(display, id, identity);
   XMapRaised(display, id);
   std::unique_ptr<XWindow> window(new XWindow(display, id, 0));
   if (!grabPatience) return window;
   window->keptOnTop_ = true;
-  // No window manager installs the colormap of a window it does not manage,
-  // and one may install its own over ours at any time: ours is kept.
-  if (visual.indexed) {
-    window->keptColormap_ = visual.colormap;
-    XInstallColormap(display, visual.colormap);
-  }
+  // No window manager installs the colormap of a window it does not manage.
+  window->KeepColormapInstalled(visual);
   window->GrabInput(*grabPatience);
   ErrorTrap trap(display);  // focus is a courtesy for when the keyboard grab failed
   XSetInputFocus(display, id, RevertToPointerRoot, CurrentTime);
@@ -123,6 +119,10 @@ void XWindow::ShowCursor(bool shown) {
   XFlush(display_);
 }
 
+void XWindow::KeepColormapInstalled(const VisualChoice& visual) {
+  if (visual.indexed && !keptColormap_) keptColormap_.emplace(display_, visual.colormap);
+}
+
 void XWindow::MoveResize(const win::RECT& area) {
   if (gone_) return;
   XMoveResizeWindow(display_, id_, area.left, area.top, static_cast<unsigned>(area.right - area.left),
@@ -130,15 +130,11 @@ void XWindow::MoveResize(const win::RECT& area) {
 }
 
 void XWindow::NoteColormapChange(const XColormapEvent& event) {
-  if (keptColormap_ != None && !event.c_new && event.state == ColormapUninstalled) colormapLost_ = true;
+  if (keptColormap_) keptColormap_->Note(event);
 }
 
-// Once a frame at most: a client that installs its own each time ours comes
-// back gets one exchange a frame, never a busy loop.
 void XWindow::ReinstallLostColormap() {
-  if (!colormapLost_ || gone_) return;
-  colormapLost_ = false;
-  XInstallColormap(display_, keptColormap_);
+  if (keptColormap_ && !gone_) keptColormap_->Reinstall();
 }
 
 void XWindow::MarkGone() {

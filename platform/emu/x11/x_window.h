@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/emu/x11/connection.h"
+#include "platform/emu/x11/kept_colormap.h"
 #include "platform/emu/x11/visual.h"
 
 namespace emu::x11 {
@@ -61,8 +62,11 @@ class XWindow {
   // answer to the first that failed (AlreadyGrabbed, GrabNotViewable, ...).
   int TryGrabs();
   void ForgetGrabs() { keyboardGrabbed_ = pointerGrabbed_ = false; }  // they may have been lost
-  // Another client installed a colormap over the one this window keeps:
-  // ReinstallLostColormap, called before each frame, installs it again.
+  // A window that covers the screen for the saver keeps its colormap
+  // installed on an indexed visual (kept_colormap.h): the full-screen one
+  // does from its creation. Then its colormap events, and before each frame,
+  // installing it again if another client displaced it.
+  void KeepColormapInstalled(const VisualChoice& visual);
   void NoteColormapChange(const XColormapEvent& event);
   void ReinstallLostColormap();
   void MarkGone();  // the server destroyed it (or its parent): nothing more is asked of it
@@ -80,8 +84,7 @@ class XWindow {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool keptOnTop_ = false;
-  Colormap keptColormap_ = None;  // the full-screen saver's on an indexed visual
-  bool colormapLost_ = false;
+  std::optional<KeptColormap> keptColormap_;  // the full-screen saver's on an indexed visual
   bool gone_ = false;
 };
 
