@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kSaverSteps = 3000;
+constexpr int kStepsAFrame = 10;  // two timer messages: a thirtieth of a second
 
 struct Size {
   int width, height;
@@ -83,6 +84,40 @@ void Sdl2Blit(benchmark::State& state, gdi::Surface* s) {
   CountPixels(state, *s);
 }
 
+// A frame of the drawing alone: what the last two timer messages of the
+// defaults marked (ten steps), converted span by span as the presenters do,
+// or each band of marked rows converted whole. Pixels converted a second.
+void PackMarked(benchmark::State& state, gdi::Surface* s, bool wholeRows) {
+  std::uint32_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = std::uint32_t(i) * 0x010203u;
+  const std::size_t width = std::size_t(s->width);
+  std::vector<std::uint32_t> out(width * std::size_t(s->height));
+  const std::uint8_t* pixels = gdi::Pixels(*s).data();
+  const gdi::SurfaceMarks& marks = gdi::Marks(*s);
+  std::int64_t converted = 0;
+  for (auto _ : state) {
+    gdi::WalkMarkedSpans(
+        marks, {0, 0, s->width, s->height}, false,
+        [&](int y, int left, int right) {
+          if (wholeRows) return;
+          const std::size_t at = std::size_t(y) * width + std::size_t(left);
+          gdi::PackIndices(pixels + at, std::size_t(right - left), table, out.data() + at);
+          converted += right - left;
+        },
+        [&](const win::RECT& band) {
+          if (!wholeRows) return;
+          const std::size_t at = std::size_t(band.top) * width, count = std::size_t(band.bottom - band.top) * width;
+          gdi::PackIndices(pixels + at, count, table, out.data() + at);
+          converted += std::int64_t(count);
+        });
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(converted);
+}
+void PackMarkedSpans(benchmark::State& state, gdi::Surface* s) { PackMarked(state, s, false); }
+void PackMarkedRowsWhole(benchmark::State& state, gdi::Surface* s) { PackMarked(state, s, true); }
+
 // The floor: copying the output's bytes without any lookup.
 void MemcpyOfTheOutput(benchmark::State& state, gdi::Surface* s) {
   const std::size_t count = std::size_t(s->width) * std::size_t(s->height);
@@ -106,7 +141,7 @@ int main(int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   gdi::ResetDevice();
   std::vector<gdi::Surface> pictures;
-  pictures.reserve(2 * std::size(kSizes));
+  pictures.reserve(3 * std::size(kSizes));
   std::vector<bench::Ratio> ratios;
   for (Size size : kSizes) {
     const std::string saver = "/saver_picture/" + size.Name(), noise = "/random_indices/" + size.Name();
@@ -114,6 +149,12 @@ int main(int argc, char** argv) {
     Register("PackIndices" + saver, PackIndices, &pictures.back());
     Register("Sdl2Blit" + saver, Sdl2Blit, &pictures.back());
     Register("MemcpyOfTheOutput/" + size.Name(), MemcpyOfTheOutput, &pictures.back());
+    pictures.push_back(bench::MarkedSaverPicture(size.width, size.height, kSaverSteps, kStepsAFrame));
+    const std::string drawing = "/drawing_alone/" + size.Name();
+    Register("PackMarkedSpans" + drawing, PackMarkedSpans, &pictures.back());
+    Register("PackMarkedRowsWhole" + drawing, PackMarkedRowsWhole, &pictures.back());
+    ratios.push_back({"marked spans vs their rows whole, a pixel, drawing alone " + size.Name(),
+                      "PackMarkedSpans" + drawing, "PackMarkedRowsWhole" + drawing});
     pictures.push_back(NoisePicture(size));
     Register("PackIndices" + noise, PackIndices, &pictures.back());
     Register("Sdl2Blit" + noise, Sdl2Blit, &pictures.back());

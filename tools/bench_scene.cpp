@@ -20,19 +20,13 @@ namespace {
 constexpr int kStepsPerMessage = 5;
 constexpr int kMessagesPerIteration = 64;  // a second of the saver
 
-struct Config {
-  const char* name;
-  std::int32_t vertices;
-  std::int32_t type;
-};
-
 struct Size {
   int width, height;
   std::string Name() const { return std::to_string(width) + "x" + std::to_string(height); }
 };
 
 struct Case {
-  Config config;
+  bench::SceneSettings config;
   Size size;
   bool keep;  // resolved once a message, else drawn at once
 };
@@ -40,7 +34,7 @@ struct Case {
 gdi::Surface screen;
 
 void TimerMessages(benchmark::State& state, Case c) {
-  bench::StartScene(screen, c.size.width, c.size.height, c.config.vertices, c.config.type);
+  bench::StartScene(screen, c.size.width, c.size.height, c.config);
   gdi::KeepDrawing(screen, c.keep);
   const SceneState start = sceneState;
   const std::uint64_t written = gdi::PixelsWritten(screen);
@@ -61,11 +55,11 @@ void TimerMessages(benchmark::State& state, Case c) {
 
 int main(int argc, char** argv) {
   gdi::ResetDevice();
-  const Config configs[] = {{"defaults", 3, 2}, {"99_vertices_mirrored", 99, 2}};
+  const bench::SceneSettings configs[] = {bench::kDefaults, bench::kHeaviest};
   const Size sizes[] = {{1920, 1080}, {3840, 2160}};
   std::vector<bench::Ratio> ratios;
   for (const Size& size : sizes) {
-    for (const Config& config : configs) {
+    for (const bench::SceneSettings& config : configs) {
       const std::string suffix = std::string("/") + config.name + "/" + size.Name();
       const std::string resolved = "TimerMessagesResolved" + suffix,
                         direct = "TimerMessagesDrawnAtOnce" + suffix;
@@ -73,10 +67,11 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(direct.c_str(), TimerMessages, Case{config, size, false})
           ->Unit(benchmark::kMillisecond);
-      // The defaults' five mirrored triangles a message overlap almost whole.
+      // The defaults' five mirrored triangles a message overlap almost whole;
+      // the heaviest's polygons cross themselves all over the screen.
       ratios.push_back({std::string("timer messages resolved once vs drawn at once (") + config.name + ", " +
                             size.Name() + ")",
-                        resolved, direct, config.vertices == 3 ? 3.0 : 0.0});
+                        resolved, direct, config.vertices == 3 ? 3.0 : 2.0});
     }
   }
   return bench::RunWithRatios(argc, argv, ratios);

@@ -6,25 +6,35 @@ set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--seconds N] [SCREEN]...
+usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--settings NAME]... [--rounds N] [--seconds N] [SCREEN]...
   Measures quellix /s from each build (default build/release) on an Xvfb of
   each SCREEN, given as WIDTHxHEIGHTxDEPTH (default: 1920x1080x24
-  1920x1080x8 3840x2160x24 3840x2160x8), for N seconds each (default 20).
-  With several builds the runs alternate build by build on every screen, so
-  that they share the machine's load. One line a run:
-    <build> <screen>: saver <cpu> % of one core, <mb> MB peak; X server <cpu> %
+  1920x1080x8 3840x2160x24 3840x2160x8), with each set of settings:
+    defaults   the settings a new user has
+    heaviest   the setup dialog's dearest: Vertices 99, Speed 30,
+               Mirroring/Border 2 (mirrored, edges in the fill colour)
+  (default: both), for N seconds a run (default 20). The builds take turns
+  on every screen and settings, N rounds of them (default 1), so that they
+  share the machine's load. One line a run:
+    <build> <screen> <settings>: saver <cpu> % of one core, <mb> MB peak; X server <cpu> %
+  then, with several rounds, the medians:
+    median <build> <screen> <settings>: saver <cpu> %, X server <cpu> %
   Targets: memory at most 40 MB at 1920x1080 and 80 MB at 3840x2160.
 USAGE
 }
 
 builds=()
 screens=()
+settings=()
 seconds=20
+rounds=1
 while (($#)); do
   case "$1" in
     --help | -h) usage; exit 0 ;;
     --build) builds+=("${2:?--build needs a folder}"); shift ;;
+    --settings) settings+=("${2:?--settings needs a name}"); shift ;;
     --seconds) seconds=${2:?--seconds needs a number}; shift ;;
+    --rounds) rounds=${2:?--rounds needs a number}; shift ;;
     *x*x*) screens+=("$1") ;;
     *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -32,12 +42,17 @@ while (($#)); do
 done
 ((${#builds[@]})) || builds=(build/release)
 ((${#screens[@]})) || screens=(1920x1080x24 1920x1080x8 3840x2160x24 3840x2160x8)
+((${#settings[@]})) || settings=(defaults heaviest)
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "--seconds takes a whole number, not '$seconds'" >&2; exit 2; }
+[[ "$rounds" =~ ^[1-9][0-9]*$ ]] || { echo "--rounds takes a whole number, not '$rounds'" >&2; exit 2; }
 for build in "${builds[@]}"; do
   [[ -x "$build/quellix" ]] || { echo "no $build/quellix: build first (make build)" >&2; exit 1; }
 done
 for screen in "${screens[@]}"; do
   [[ "$screen" =~ ^[1-9][0-9]*x[1-9][0-9]*x(8|16|24)$ ]] || { echo "not a screen: '$screen'" >&2; exit 2; }
+done
+for name in "${settings[@]}"; do
+  [[ "$name" == defaults || "$name" == heaviest ]] || { echo "no such settings: '$name'" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
@@ -57,9 +72,17 @@ cpu_ticks() {  # utime + stime of a process, the 14th and 15th fields of its sta
   echo $((stat[11] + stat[12]))
 }
 
-# measure BUILD SCREEN: one run on a fresh Xvfb.
+# write_settings NAME FOLDER: the profile a run starts with.
+write_settings() {
+  mkdir -p "$2"
+  rm -f "$2/control.ini"
+  [[ "$1" == heaviest ]] || return 0
+  printf '[Screen Saver.Quellix]\r\nVertices=99\r\nSpeed=30\r\nType=2\r\n' >"$2/control.ini"
+}
+
+# measure BUILD SCREEN SETTINGS: one run on a fresh Xvfb.
 measure() {
-  local build=$1 screen=$2
+  local build=$1 screen=$2 name=$3
   rm -f "$work/display"
   # Xvfb picks a free display and writes its number once it accepts connections.
   Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset >"$work/display" 2>/dev/null &
@@ -67,8 +90,8 @@ measure() {
   for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
   [[ -s "$work/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
-  export QUELLIX_HOME="$work/home"  # default settings, nothing of the user's touched
-  mkdir -p "$QUELLIX_HOME"
+  export QUELLIX_HOME="$work/home"  # nothing of the user's touched
+  write_settings "$name" "$QUELLIX_HOME"
   local server_before start end saver_ticks server_ticks peak_kb
   "$build/quellix" /s &
   saver=$!
@@ -77,7 +100,7 @@ measure() {
   for ((i = 1; i <= seconds; i++)); do
     sleep 1
     kill -0 "$saver" 2>/dev/null || { echo "quellix ended early" >&2; exit 1; }
-    printf '\r%s %s: %d/%d s ' "$build" "$screen" "$i" "$seconds" >&2
+    printf '\r%s %s %s: %d/%d s ' "$build" "$screen" "$name" "$i" "$seconds" >&2
   done
   printf '\r\033[K' >&2
   saver_ticks=$(cpu_ticks "$saver")
@@ -85,14 +108,33 @@ measure() {
   end=$(date +%s.%N)
   peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$saver/status")
   stop
-  awk -v b="$build" -v sc="$screen" -v t="$saver_ticks" -v x="$server_ticks" -v hz="$(getconf CLK_TCK)" \
-    -v s="$start" -v e="$end" -v kb="$peak_kb" 'BEGIN {
+  awk -v b="$build" -v sc="$screen" -v n="$name" -v t="$saver_ticks" -v x="$server_ticks" \
+    -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v kb="$peak_kb" 'BEGIN {
     wall = e - s
-    printf "%s %s: saver %.1f %% of one core, %.1f MB peak; X server %.1f %%\n",
-           b, sc, 100 * t / hz / wall, kb / 1024, 100 * x / hz / wall
+    printf "%s %s %s: saver %.1f %% of one core, %.1f MB peak; X server %.1f %%\n",
+           b, sc, n, 100 * t / hz / wall, kb / 1024, 100 * x / hz / wall
   }'
 }
 
-for screen in "${screens[@]}"; do
-  for build in "${builds[@]}"; do measure "$build" "$screen"; done
+runs="$work/runs"
+: >"$runs"
+for ((round = 1; round <= rounds; round++)); do
+  for screen in "${screens[@]}"; do
+    for name in "${settings[@]}"; do
+      for build in "${builds[@]}"; do measure "$build" "$screen" "$name" | tee -a "$runs"; done
+    done
+  done
 done
+((rounds > 1)) || exit 0
+# The median of each build's rounds on each screen and settings.
+awk '{
+  key = $1 " " $2 " " $3; sub(/:$/, "", key)
+  saver[key] = saver[key] " " $5; server[key] = server[key] " " $(NF - 1)
+  if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+}
+function median(list,   v, k, i, j, t) {
+  k = split(list, v, " ")
+  for (i = 2; i <= k; i++) for (j = i; j > 1 && v[j - 1] + 0 > v[j] + 0; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+  return k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2
+}
+END { for (i = 1; i <= n; i++) printf "median %s: saver %.1f %%, X server %.1f %%\n", order[i], median(saver[order[i]]), median(server[order[i]]) }' "$runs"

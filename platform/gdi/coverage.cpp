@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gdi/bit_runs.h"
 #include "platform/gdi/surface_store.h"
 
 namespace gdi {
@@ -53,7 +54,7 @@ void Coverage::Merge(Row& row, int y, Touching touching, int left, int right) {
 void Coverage::Insert(Row& row, int y, int at, int left, int right) {
   if (row.left[kRuns - 1] != kFree) {
     MoveToBits(row, y);
-    return CoverBits(y, left, right);
+    return CoverSpanInBits(y, left, right);
   }
   if (row.left[0] == kFree) top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
   if (row.left[at] != kFree) {  // mostly the new run comes last
@@ -64,8 +65,9 @@ void Coverage::Insert(Row& row, int y, int at, int left, int right) {
 }
 
 void Coverage::MoveToBits(Row& row, int y) {
+  if (row.left[0] == kFree) top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
   std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
-  for (int i = 0; i < kRuns; ++i) {
+  for (int i = 0; i < kRuns && row.left[i] != kFree; ++i) {
     const WordMasks m = MasksOf(row.left[i], row.right[i]);
     if (m.firstWord == m.lastWord) {
       bits[m.firstWord] |= m.head & m.tail;
@@ -79,41 +81,26 @@ void Coverage::MoveToBits(Row& row, int y) {
   row.left[0] = kInBits;
 }
 
-// Adding the lowest bit of the open columns to them clears their lowest run
-// and sets the bit past it.
 void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen) {
-  for (int word = w; word <= w + 1; ++word, open = nextOpen) {
-    while (open != 0) {
-      const std::uint64_t past = open + (open & -open);
-      Write(y, (word << 6) + __builtin_ctzll(open), (word << 6) + (past == 0 ? 64 : __builtin_ctzll(past)));
-      open &= past;
-    }
-  }
+  ForEachRunOfBits(
+      w, w + 1, [&](int word) { return word == w ? open : nextOpen; },
+      [&](int left, int right) { Write(y, left, right); });
 }
 
 // Word by word: the open columns of each are written, neighbours across
 // words in one piece.
-void Coverage::CoverBits(int y, int left, int right) {
+void Coverage::CoverSpanInBits(int y, int left, int right) {
   std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
   const WordMasks m = MasksOf(left, right);
-  int openFrom = 0, openTo = 0;  // open columns not written yet
-  for (int w = m.firstWord; w <= m.lastWord; ++w) {
-    const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
-    std::uint64_t open = inSpan & ~bits[w];
-    bits[w] |= inSpan;
-    while (open != 0) {
-      const std::uint64_t past = open + (open & -open);
-      const int from = (w << 6) + __builtin_ctzll(open),
-                to = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
-      if (from != openTo) {
-        if (openFrom < openTo) Write(y, openFrom, openTo);
-        openFrom = from;
-      }
-      openTo = to;
-      open &= past;
-    }
-  }
-  if (openFrom < openTo) Write(y, openFrom, openTo);
+  ForEachRunOfBits(
+      m.firstWord, m.lastWord,
+      [&](int w) {
+        const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
+        const std::uint64_t open = inSpan & ~bits[w];
+        bits[w] |= inSpan;
+        return open;
+      },
+      [&](int from, int to) { Write(y, from, to); });
 }
 
 void Coverage::Finish(Surface& surface) {
@@ -122,14 +109,17 @@ void Coverage::Finish(Surface& surface) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] == kFree) continue;
     if (row.left[0] == kInBits) {
-      // The first and the last column covered, cleared on the way.
+      // The first and the last column covered, cleared on the way; a row of
+      // many spans may have found none to cover.
       std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
       int first = 0, last = int(words_) - 2;
-      while (bits[first] == 0) ++first;
-      while (bits[last] == 0) --last;
-      MarkRow(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
-           (last << 6) + 64 - __builtin_clzll(bits[last]));
-      std::fill(bits + first, bits + last + 1, 0);
+      while (first <= last && bits[first] == 0) ++first;
+      while (last >= first && bits[last] == 0) --last;
+      if (first <= last) {
+        MarkRow(marks, y, (first << 6) + __builtin_ctzll(bits[first]),
+                (last << 6) + 64 - __builtin_clzll(bits[last]));
+        std::fill(bits + first, bits + last + 1, 0);
+      }
     } else {
       const int last = int(std::find(row.left, row.left + kRuns, kFree) - row.left) - 1;
       MarkRow(marks, y, row.left[0], row.right[last]);

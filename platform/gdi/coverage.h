@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/bit_runs.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/store_run.h"
 
@@ -26,7 +27,7 @@ class Coverage {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] == kInBits) {
       if ((right - 1 - (left & ~63)) < 128) return CoverInWords(y, left, right);
-      return CoverBits(y, left, right);
+      return CoverSpanInBits(y, left, right);
     }
     const Touching touching = Find(row, left, right);
     const int first = touching.first;
@@ -34,6 +35,24 @@ class Coverage {
     // Mostly the span touches one run and sticks out of it a little.
     if (left < row.left[first]) Write(y, left, row.left[first]), row.left[first] = left;
     if (right > row.right[first]) Write(y, row.right[first], right), row.right[first] = right;
+  }
+  // The same for the set bits of the words first to last of row y (bit b of
+  // word w being column 64w + b), as wordAt gives them, once each, in order:
+  // a row of many spans (row_bits.h). The row keeps its cover in bits from
+  // then on.
+  template <class WordAt>
+  [[gnu::always_inline]] void CoverBits(int y, int first, int last, WordAt&& wordAt) {
+    Row& row = rows_[std::size_t(y)];
+    if (row.left[0] != kInBits) MoveToBits(row, y);
+    std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+    ForEachRunOfBits(
+        first, last,
+        [&](int w) {
+          const std::uint64_t word = wordAt(w), open = word & ~bits[w];
+          bits[w] |= word;
+          return open;
+        },
+        [&](int from, int to) { Write(y, from, to); });
   }
   // Adds what this resolve wrote to the surface's marks and its count of
   // pixels written, and clears the rows.
@@ -83,7 +102,7 @@ class Coverage {
     word[0] |= first, word[1] |= second;
     if ((open | secondOpen) != 0) WriteOpen(y, w, open, secondOpen);
   }
-  [[gnu::noinline]] void CoverBits(int y, int left, int right);
+  [[gnu::noinline]] void CoverSpanInBits(int y, int left, int right);
   // Writes the open columns of words w and w + 1, the runs of their bits.
   [[gnu::noinline]] void WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen);
 

@@ -83,14 +83,4 @@ void BuildEdges(EdgeTable& table, const win::POINT* points, std::size_t count, w
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
 }
 
-void SortByX(std::span<Edge> e) {
-  for (std::size_t i = 1; i < e.size(); ++i) {
-    if (e[i - 1].x <= e[i].x) continue;
-    const Edge moving = e[i];
-    std::size_t j = i;
-    for (; j > 0 && e[j - 1].x > moving.x; --j) e[j] = e[j - 1];
-    e[j] = moving;
-  }
-}
-
 }  // namespace gdi

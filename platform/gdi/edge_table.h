@@ -85,9 +85,6 @@ struct EdgeTable {
 void BuildEdges(EdgeTable& table, const win::POINT* points, std::size_t count, win::POINT origin,
                 const win::RECT& area, bool outline);
 
-// Active edges stay nearly sorted from row to row: insertion sort is linear then.
-void SortByX(std::span<Edge> e);
-
 // Hands each run of rows [y, until) that the same edges cross to
 // rows(edges, y, until), which leaves them stepped to until.
 template <class Rows>

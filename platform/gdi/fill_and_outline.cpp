@@ -36,25 +36,6 @@ struct RowPieces {
   }
 };
 
-// The fill between edges a and b (a left of b), with their lines: mostly
-// both touch the span, which is not empty, and the row's piece is found
-// without a branch.
-template <class Writer>
-[[gnu::always_inline]] inline void Between(Edge& a, Edge& b, win::LONG y, Columns area, Writer& writer) {
-  RowPieces<Writer> pair{writer, y, std::clamp(a.x, area.left, area.right),
-                         std::clamp(b.x, area.left, area.right)};
-  std::int64_t aFirst, aEnd, bFirst, bEnd;
-  a.LineRun(aFirst, aEnd), b.LineRun(bFirst, bEnd);
-  const bool aNone = aFirst >= aEnd, bNone = bFirst >= bEnd;  // no pixel: taken as the span
-  const std::int64_t af = aNone ? pair.left : aFirst, ae = aNone ? pair.right : aEnd;
-  const std::int64_t bf = bNone ? pair.left : bFirst, be = bNone ? pair.right : bEnd;
-  if (pair.left < pair.right && af <= pair.right && ae >= pair.left && bf <= pair.right && be >= pair.left) {
-    return writer.Span(y, int(std::min({pair.left, af, bf})), int(std::max({pair.right, ae, be})));
-  }
-  pair.Join(aFirst, aEnd), pair.Join(bFirst, bEnd);
-  pair.Finish();
-}
-
 using Lanes = std::int32_t __attribute__((vector_size(16)));
 
 Lanes Broadcast(std::int64_t value) {
@@ -173,17 +154,33 @@ void OutlinedRowsBetween(ScanWork& work, Edge& first, Edge& second, win::LONG y,
   }
 }
 
+// Rows that more edges cross, as a self-intersecting polygon's do, each in
+// bits (row_bits.h): the crossings toggle the fill, the lines' runs are
+// added, and nothing is sorted.
+template <class Writer>
+void OutlinedRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until,
+                        Writer& writer) {
+  int from, to;
+  WordsReached(e, until - y, true, words, from, to);
+  for (; y < until; ++y) {
+    for (Edge& edge : e) {
+      words.Toggle(edge.x);
+      std::int64_t first, end;
+      edge.LineRun(first, end);
+      if (first < end) words.AddRun(first, end);
+      edge.Step();
+    }
+    words.Finish(y, from, to, writer);
+  }
+}
+
 // Rows [y, until) crossed by the same edges, passed as a span so that the
 // loop keeps them in registers.
 template <class Writer>
-void OutlinedRows(ScanWork& work, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
-                  Writer& writer) {
+void OutlinedRows(ScanWork& work, const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until,
+                  Columns area, Writer& writer) {
   if (e.size() == 2) return OutlinedRowsBetween(work, e[0], e[1], y, until, area, writer);
-  for (; y < until; ++y) {
-    SortByX(e);
-    for (std::size_t i = 0; i + 1 < e.size(); i += 2) Between(e[i], e[i + 1], y, area, writer);
-    for (Edge& edge : e) edge.Step();
-  }
+  OutlinedRowsInBits(words, e, y, until, writer);
 }
 
 // The outline's pixels on the rows no edge of the fill walks: each line's
@@ -212,9 +209,10 @@ void FillAndOutlinePolygon(ScanWork& work, const win::RECT& area, const win::POI
   const auto rows = std::size_t(std::max<win::LONG>(area.bottom - area.top, 0));
   work.firstEdge.Reserve(rows), work.secondEdge.Reserve(rows), work.joined.Reserve(rows);
   BuildEdges(work.table, points, count, origin, area, true);
+  const RowWords words = work.rowBits.Prepare({area.left, area.right});
   DrawLineEnds(area, points, count, origin, writer);
   ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    OutlinedRows(work, e, y, until, {area.left, area.right}, writer);
+    OutlinedRows(work, words, e, y, until, {area.left, area.right}, writer);
   });
 }
 

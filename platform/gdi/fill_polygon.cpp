@@ -9,15 +9,6 @@
 namespace gdi {
 namespace {
 
-template <class Writer>
-void FillSpans(std::span<const Edge> e, win::LONG y, Columns area, Writer& writer) {
-  for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
-    const std::int64_t left = std::clamp(e[i].x, area.left, area.right);
-    const std::int64_t right = std::clamp(e[i + 1].x, area.left, area.right);
-    if (left < right) writer.Span(y, int(left), int(right));
-  }
-}
-
 // Two edges, as every row of a triangle has: one span a row, between them
 // in whichever order they cross it. They are stepped as copies, kept in
 // registers, and put back for the rows after.
@@ -34,16 +25,54 @@ void FillRowsBetween(Edge& first, Edge& second, win::LONG y, win::LONG until, Co
   first = a, second = b;
 }
 
+// Active edges stay nearly sorted from row to row: insertion sort is linear then.
+void SortByX(std::span<Edge> e) {
+  for (std::size_t i = 1; i < e.size(); ++i) {
+    if (e[i - 1].x <= e[i].x) continue;
+    const Edge moving = e[i];
+    std::size_t j = i;
+    for (; j > 0 && e[j - 1].x > moving.x; --j) e[j] = e[j - 1];
+    e[j] = moving;
+  }
+}
+
+// Rows that more edges cross, each as the spans between its crossings sorted.
+template <class Writer>
+void FillRowsBySpans(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
+  for (; y < until; ++y) {
+    SortByX(e);
+    for (std::size_t i = 0; i + 1 < e.size(); i += 2) {
+      const std::int64_t left = std::clamp(e[i].x, area.left, area.right);
+      const std::int64_t right = std::clamp(e[i + 1].x, area.left, area.right);
+      if (left < right) writer.Span(y, int(left), int(right));
+    }
+    for (Edge& edge : e) edge.Step();
+  }
+}
+
+// Rows that more edges cross, as a self-intersecting polygon's do, each in
+// bits (row_bits.h), with no sorting of the crossings.
+template <class Writer>
+void FillRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until, Writer& writer) {
+  int from, to;
+  WordsReached(e, until - y, false, words, from, to);
+  for (; y < until; ++y) {
+    for (Edge& edge : e) words.Toggle(edge.x), edge.Step();
+    words.Finish(y, from, to, writer);
+  }
+}
+
 // Rows [y, until) crossed by the same edges. The edges are passed as a span
 // (a copy of pointer and size), so the loop keeps them in registers: the
 // stores into the rows could otherwise change the edge table they live in.
 template <class Writer>
-void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
+void FillRows(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
+              Writer& writer) {
   if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
-  for (; y < until; ++y) {
-    SortByX(e);
-    FillSpans(e, y, area, writer);
-    for (Edge& edge : e) edge.Step();
+  if constexpr (Writer::kRowsInBits) {
+    FillRowsInBits(words, e, y, until, writer);
+  } else {
+    FillRowsBySpans(e, y, until, area, writer);
   }
 }
 
@@ -53,8 +82,9 @@ template <class Writer>
 void FillPolygon(ScanWork& work, const win::RECT& area, const win::POINT* points, std::size_t count,
                  win::POINT origin, Writer& writer) {
   BuildEdges(work.table, points, count, origin, area, false);
+  const RowWords words = work.rowBits.Prepare({area.left, area.right});
   ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    FillRows(e, y, until, {area.left, area.right}, writer);
+    FillRows(words, e, y, until, {area.left, area.right}, writer);
   });
 }
 

@@ -82,6 +82,26 @@ void WalkMarkedSpans(const SurfaceMarks& marks, const win::RECT& area, bool whol
   if (open.top < open.bottom) band(open);
 }
 
+// The same, band by band, for a presenter that converts what it walks: where
+// the marks cover at least half of a band's rows, the band's rows are walked
+// whole (span(y, area.left, area.right) for each), since whole rows convert
+// at the memory's rate while the ragged ends of spans leave it well below
+// (bench_present, the drawing alone); else the band's spans. Then
+// band(rect), rect what was walked.
+template <class Span, class Band>
+void WalkMarkedBands(const SurfaceMarks& marks, const win::RECT& area, bool whole, Span&& span, Band&& band) {
+  std::int64_t marked = 0;  // in the band being walked
+  WalkMarkedSpans(
+      marks, area, whole, [&](int, int left, int right) { marked += right - left; },
+      [&](const win::RECT& rows) {
+        const bool wide = 2 * marked >= std::int64_t(rows.bottom - rows.top) * (area.right - area.left);
+        marked = 0;
+        const win::RECT walked = wide ? win::RECT{area.left, rows.top, area.right, rows.bottom} : rows;
+        WalkMarkedSpans(marks, walked, wide, span, [](const win::RECT&) {});
+        band(walked);
+      });
+}
+
 // Whether anything is marked within area.
 bool MarksTouch(const SurfaceMarks& marks, const win::RECT& area);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gdi/edge_table.h"
+#include "platform/gdi/row_bits.h"
 
 namespace gdi {
 
@@ -35,6 +36,7 @@ struct JoinedRows {
 
 struct ScanWork {
   EdgeTable table;
+  RowBits rowBits;                 // rows that more than two edges cross
   EdgeRows firstEdge, secondEdge;  // a fill with its outline between two edges
   JoinedRows joined;
 };

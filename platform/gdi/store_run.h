@@ -10,7 +10,7 @@ namespace gdi {
 // Most runs are a few pixels (a line's, or what a polygon sticks out of the
 // later ones by): stored inline, without a call. count must be at least 1:
 // the shortest runs store at[0], at[count / 2] and at[count - 1].
-inline void StoreRun(std::uint8_t* at, std::uint8_t color, std::size_t count) {
+[[gnu::always_inline]] inline void StoreRun(std::uint8_t* at, std::uint8_t color, std::size_t count) {
   assert(count >= 1);
   if (count > 64) {
     std::memset(at, color, count);

@@ -15,14 +15,17 @@
 namespace gdi {
 
 // Each call's pixels as it comes, the way the platform draws (the caller
-// marks the rows). A span is never empty: left < right.
+// marks the rows). A span is never empty: left < right. Rows that many edges
+// cross come to it as spans between their crossings sorted, a walk of their
+// own, so that drawing at once judges the resolve's rows in bits.
 struct DirectWriter {
+  static constexpr bool kRowsInBits = false;
   std::uint8_t* pixels;
   std::size_t width;
   std::uint8_t color;
   std::uint64_t& written;  // the surface's count of pixels written
 
-  void Span(int y, int left, int right) {
+  [[gnu::always_inline]] void Span(int y, int left, int right) {
     StoreRun(pixels + std::size_t(y) * width + std::size_t(left), color, std::size_t(right - left));
     written += std::uint64_t(right - left);
   }
@@ -30,9 +33,14 @@ struct DirectWriter {
 
 // While resolving: only the pixels that no later call covers.
 struct CoverWriter {
+  static constexpr bool kRowsInBits = true;  // row_bits.h
   Coverage& coverage;
 
   [[gnu::always_inline]] void Span(int y, int left, int right) { coverage.Cover(y, left, right); }
+  template <class WordAt>
+  [[gnu::always_inline]] void Bits(int y, int first, int last, WordAt&& wordAt) {
+    coverage.CoverBits(y, first, last, wordAt);
+  }
 };
 
 }  // namespace gdi

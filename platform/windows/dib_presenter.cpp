@@ -1,5 +1,7 @@
 #include "platform/windows/dib_presenter.h"
 
+#include "platform/gdi/frame_pace.h"
+
 namespace windows {
 namespace {
 
@@ -53,6 +55,11 @@ bool DibPresenter::Changed(const gdi::Surface& surface) const {
   return !shownOnce_ || surface.generation != shownSurface_ || gdi::PaletteGeneration() != shownPalette_;
 }
 
+bool DibPresenter::Due(const gdi::Surface& surface, DWORD now, UINT refreshMs) const {
+  if (!Changed(surface)) return false;
+  return !shownOnce_ || gdi::FrameWait(gdi::PaletteGeneration() != shownPalette_, now - shownAt_, refreshMs) == 0;
+}
+
 void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   if (bits_ == nullptr || surface.width != width_ || surface.height != height_) return;
   const gdi::SurfaceMarks& marks = gdi::Marks(surface);
@@ -63,12 +70,13 @@ void DibPresenter::Present(gdi::Surface& surface, ::HWND window) {
   shownOnce_ = true;
   shownSurface_ = surface.generation;
   shownPalette_ = gdi::PaletteGeneration();
+  shownAt_ = ::GetTickCount();
   ::GdiFlush();  // the bitmap's last copy is done before its pixels change
   ::HDC dc = ::GetDC(window);
   bool copied = false;
-  // Each band of rows to show is converted where marked, then copied in one
-  // piece as wide as its widest mark.
-  gdi::WalkMarkedSpans(
+  // Each band of rows to show is converted (gdi::WalkMarkedBands), then
+  // copied in one piece.
+  gdi::WalkMarkedBands(
       marks, {0, 0, width_, height_}, everything,
       [&](int y, int left, int right) {
         const std::size_t start = std::size_t(y) * std::size_t(width_) + std::size_t(left);

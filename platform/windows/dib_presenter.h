@@ -25,6 +25,9 @@ class DibPresenter {
   void Resize(int width, int height);
   // Whether the surface or the palette changed since the last presentation.
   bool Changed(const gdi::Surface& surface) const;
+  // Whether a change is to be shown now, at the tick count now on a display
+  // that refreshes every refreshMs (gdi::FrameWait).
+  bool Due(const gdi::Surface& surface, DWORD now, UINT refreshMs) const;
   // The marked rows (all after a palette change), copied to the window.
   void Present(gdi::Surface& surface, ::HWND window);
   // Everything, as when the window was uncovered.
@@ -41,6 +44,7 @@ class DibPresenter {
   std::uint32_t table_[256] = {};  // the system palette in the DIB's pixel format
   std::uint64_t shownSurface_ = 0;
   std::uint64_t shownPalette_ = 0;
+  DWORD shownAt_ = 0;  // the tick count of the last presentation
   bool shownOnce_ = false;
 };
 

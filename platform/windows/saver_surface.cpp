@@ -31,21 +31,22 @@ SaverWindow* Find(::HWND window) {
   return nullptr;
 }
 
-// Nearly every frame recolours the whole window (the palette moves every 30
-// to 59 ms): 30 frames a second show that motion as well as more would, or
-// the display's own rate where it is lower. 0 and 1 mean its default rate.
-UINT FrameIntervalMs() {
-  constexpr int kMostFramesPerSecond = 30, kDefaultRefreshRate = 60;
+// The display's refresh interval; 0 and 1 mean its default rate. The timer
+// looks at that rate whether a frame is due (gdi::FrameWait).
+UINT RefreshIntervalMs() {
+  constexpr int kDefaultRefreshRate = 60;
   ::HDC screen = ::GetDC(nullptr);
   const int refresh = ::GetDeviceCaps(screen, VREFRESH);
   ::ReleaseDC(nullptr, screen);
-  const int rate = std::min(refresh > 1 ? refresh : kDefaultRefreshRate, kMostFramesPerSecond);
+  const int rate = refresh > 1 ? refresh : kDefaultRefreshRate;
   return UINT((1000 + rate - 1) / rate);
 }
 
 void CALLBACK ShowChangedSurfaces(::HWND, UINT, UINT_PTR, DWORD) {
+  const UINT refresh = RefreshIntervalMs();
   for (auto& saver : saverWindows) {
-    if (saver->presenter.Changed(saver->surface)) saver->presenter.Present(saver->surface, saver->window);
+    if (saver->presenter.Due(saver->surface, ::GetTickCount(), refresh))
+      saver->presenter.Present(saver->surface, saver->window);
   }
 }
 
@@ -93,7 +94,7 @@ win::HDC Watch(::HWND window) {
   Resize(*saver, client.right, client.bottom);
   saver->platformProc = reinterpret_cast<::WNDPROC>(
       ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchSaverWindow)));
-  if (showTimer == 0) showTimer = ::SetTimer(nullptr, 0, FrameIntervalMs(), &ShowChangedSurfaces);
+  if (showTimer == 0) showTimer = ::SetTimer(nullptr, 0, RefreshIntervalMs(), &ShowChangedSurfaces);
   saverWindows.push_back(std::move(saver));
   return saverWindows.back()->dc;
 }

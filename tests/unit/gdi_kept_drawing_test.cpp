@@ -36,6 +36,7 @@ struct Case {
   int messages;
   int restartAt;        // the message whose first step ends the scene; -1: none
   bool neighbourDraws;  // another DC draws around the area between messages
+  std::int32_t speed = 4;
 };
 
 std::vector<std::uint8_t> Picture(gdi::Surface& surface) {
@@ -72,7 +73,7 @@ SceneRun RunScene(const Case& c, bool keep, bool blank = false) {
   std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
   const win::HDC neighbour = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, c.surfaceWidth, c.surfaceHeight});
   sceneDC = gdi::CreateSurfaceDC(&surface, c.origin, c.clip);
-  saverSettings = {c.areaWidth, c.areaHeight, c.vertices, 18, 4, c.type};
+  saverSettings = {c.areaWidth, c.areaHeight, c.vertices, 18, c.speed, c.type};
   Effect = 4, Tweak = 3, Shifted = 0;
   sceneState = {};
   paletteReady = 0;
@@ -133,7 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A preview child over part of the surface, its parent drawing around it.
         Case{"PreviewChild", 2, 5, 200, 150, {40, 30}, {40, 30, 192, 144}, 152, 114, 40, 20, true},
         // Wider than a 64-bit word of bits several times, rows of many runs.
-        Case{"WideNinetyNine", 4, 99, 700, 90, {0, 0}, {0, 0, 700, 90}, 700, 90, 20, -1, true}),
+        Case{"WideNinetyNine", 4, 99, 700, 90, {0, 0}, {0, 0, 700, 90}, 700, 90, 20, -1, true},
+        // The dialog's heaviest settings, 99 vertices at Speed 30, with every Type.
+        Case{"HeaviestType0", 0, 99, 480, 270, {0, 0}, {0, 0, 480, 270}, 480, 270, 30, -1, false, 30},
+        Case{"HeaviestType1", 1, 99, 480, 270, {0, 0}, {0, 0, 480, 270}, 480, 270, 30, -1, false, 30},
+        Case{"HeaviestType2", 2, 99, 480, 270, {0, 0}, {0, 0, 480, 270}, 480, 270, 30, -1, false, 30},
+        Case{"HeaviestType3", 3, 99, 480, 270, {0, 0}, {0, 0, 480, 270}, 480, 270, 30, -1, false, 30},
+        Case{"HeaviestType4", 4, 99, 480, 270, {0, 0}, {0, 0, 480, 270}, 480, 270, 30, -1, false, 30}),
     [](const auto& info) { return info.param.name; });
 
 // Every pixel at most once between two reads: for each timer message of the

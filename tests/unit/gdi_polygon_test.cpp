@@ -183,49 +183,62 @@ TEST_F(GdiPolygon, CoordinatesAtTheEndsOfTheRangeDoNotOverflow) {
 // The fast rasteriser against the plain definitions above, on random polygons
 // in a child DC whose area is cut by the surface: filled, outlined, and both
 // in one colour, as the scene draws them (then the two are drawn together).
+// A narrow field holds a row in one word of bits; a wide one of many
+// vertices has rows that dozens of edges cross, over several words, cut
+// off-word at both sides.
+struct RandomField {
+  int width, height;
+  POINT origin;
+  RECT clip;
+  int mostPoints;
+  int rounds, farFrom;  // rounds from farFrom on put some points far out of range
+};
+
 TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
   std::mt19937 random(20240601);
-  const POINT origin = {3, 2};
-  const RECT clip = {2, 1, 61, 45};
-  const int width = 64, height = 48;
   const HPEN fillColoredPen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
   auto coordinate = [&](bool far, int lo, int hi) {
     return far ? LONG(std::uniform_int_distribution<std::int64_t>(INT_MIN, INT_MAX)(random))
                : LONG(std::uniform_int_distribution<int>(lo, hi)(random));
   };
   enum Mode { kFillOnly, kOutlineOnly, kBothInOneColor };
-  for (int round = 0; round < 900; ++round) {
-    const bool someFar = round >= 700;
-    const int count = std::uniform_int_distribution<int>(2, 12)(random);
-    std::vector<POINT> points;
-    for (int i = 0; i < count; ++i) {
-      const bool far = someFar && random() % 3 == 0;
-      points.push_back({coordinate(far, -12, 70), coordinate(far, -10, 52)});
-    }
-    const std::vector<Edge> edges = EdgesOf(points, origin);
-    for (Mode mode : {kFillOnly, kOutlineOnly, kBothInOneColor}) {
-      const bool fill = mode != kOutlineOnly, outline = mode != kFillOnly;
-      UseSurface(width, height);
-      HDC child = gdi::CreateSurfaceDC(&surface, origin, clip);
-      SelectObject(child, fill ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-      SelectObject(child, !outline                  ? GetStockObject(NULL_PEN)
-                          : mode == kBothInOneColor ? static_cast<HGDIOBJ>(fillColoredPen)
-                                                    : static_cast<HGDIOBJ>(pen));
-      Polygon(child, points.data(), count);
-      gdi::DeleteSurfaceDC(child);
+  const RandomField fields[] = {{64, 48, {3, 2}, {2, 1, 61, 45}, 12, 900, 700},
+                                {300, 40, {-7, 1}, {5, 0, 290, 39}, 60, 300, 250}};
+  for (const RandomField& field : fields) {
+    const int width = field.width, height = field.height;
+    for (int round = 0; round < field.rounds; ++round) {
+      const bool someFar = round >= field.farFrom;
+      const int count = std::uniform_int_distribution<int>(2, field.mostPoints)(random);
+      std::vector<POINT> points;
+      for (int i = 0; i < count; ++i) {
+        const bool far = someFar && random() % 3 == 0;
+        points.push_back({coordinate(far, -12, width + 6), coordinate(far, -10, height + 4)});
+      }
+      const std::vector<Edge> edges = EdgesOf(points, field.origin);
+      for (Mode mode : {kFillOnly, kOutlineOnly, kBothInOneColor}) {
+        const bool fill = mode != kOutlineOnly, outline = mode != kFillOnly;
+        UseSurface(width, height);
+        HDC child = gdi::CreateSurfaceDC(&surface, field.origin, field.clip);
+        SelectObject(child, fill ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+        SelectObject(child, !outline                  ? GetStockObject(NULL_PEN)
+                            : mode == kBothInOneColor ? static_cast<HGDIOBJ>(fillColoredPen)
+                                                      : static_cast<HGDIOBJ>(pen));
+        Polygon(child, points.data(), count);
+        gdi::DeleteSurfaceDC(child);
 
-      std::vector<std::uint8_t> expected(std::size_t(width) * height, 0);
-      const RECT area = {clip.left, clip.top, std::min<LONG>(clip.right, width),
-                         std::min<LONG>(clip.bottom, height)};
-      for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) {
-          if (fill && ReferenceInside(edges, x, y)) expected[y * width + x] = kFill;
+        std::vector<std::uint8_t> expected(std::size_t(width) * height, 0);
+        const RECT area = {field.clip.left, field.clip.top, std::min<LONG>(field.clip.right, width),
+                           std::min<LONG>(field.clip.bottom, height)};
+        for (int y = area.top; y < area.bottom; ++y) {
+          for (int x = area.left; x < area.right; ++x) {
+            if (fill && ReferenceInside(edges, x, y)) expected[y * width + x] = kFill;
+          }
         }
+        if (outline) {
+          for (const Edge& e : edges) ReferenceLine(e, area, expected, width, fill ? kFill : kPen);
+        }
+        ASSERT_EQ(AllPixels(), expected) << width << " wide, round " << round << ", mode " << mode;
       }
-      if (outline) {
-        for (const Edge& e : edges) ReferenceLine(e, area, expected, width, fill ? kFill : kPen);
-      }
-      ASSERT_EQ(AllPixels(), expected) << "round " << round << ", mode " << mode;
     }
   }
   DeleteObject(fillColoredPen);

@@ -246,25 +246,35 @@ TEST_F(SaverDC, CopiesOnlyWhatWasDrawn) {
     EXPECT_EQ(ShownPixel(pixel.x, pixel.y), kWhite) << pixel.x << ", " << pixel.y;
 }
 
-TEST_F(SaverDC, ShowsAtMostThirtyFramesASecond) {
-  ASSERT_TRUE(WaitForPresentations(1));
-  const int before = windows::PresentationCount();
-  const win::DWORD start = win::GetTickCount();
-  int changes = 0;
-  // Something new to show at every turn, many times a frame also under load.
-  while (win::GetTickCount() - start < 1000) {
-    ++changes;
-    const win::PALETTEENTRY colour = Animated(Shade(changes % kEntries, changes));
-    win::AnimatePalette(palette, 0, 1, &colour);
-    win::PatBlt(dc, changes % kWidth, 0, 1, kHeight, win::PATCOPY);
-    win::MSG msg;
-    while (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
-    win::Sleep(0);
+// Palette steps are shown at the display's rate (60 Hz on Xvfb), so that none
+// is lost; the drawing alone at most 30 times a second.
+TEST_F(SaverDC, ShowsPaletteStepsAtTheDisplaysRateAndTheDrawingAloneAtThirtyFramesASecond) {
+  const struct {
+    const char* changes;
+    bool palette;
+    int most;  // frames in a second
+  } cases[] = {{"palette steps and drawing", true, 61}, {"drawing alone", false, 31}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.changes);
+    ASSERT_TRUE(WaitForPresentations(1));
+    const int before = windows::PresentationCount();
+    const win::DWORD start = win::GetTickCount();
+    int changes = 0;
+    // Something new to show at every turn, many times a frame also under load.
+    while (win::GetTickCount() - start < 1000) {
+      ++changes;
+      const win::PALETTEENTRY colour = Animated(Shade(changes % kEntries, changes));
+      if (c.palette) win::AnimatePalette(palette, 0, 1, &colour);
+      win::PatBlt(dc, changes % kWidth, 0, 1, kHeight, win::PATCOPY);
+      win::MSG msg;
+      while (win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&msg);
+      win::Sleep(0);
+    }
+    const int shown = windows::PresentationCount() - before;
+    EXPECT_LE(shown, c.most);
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(changes, 2 * c.most) << "too few changes to show the limit";
   }
-  const int shown = windows::PresentationCount() - before;
-  EXPECT_LE(shown, 31);
-  EXPECT_GT(shown, 0);
-  EXPECT_GT(changes, 2 * 31) << "too few changes to show the limit";
 }
 
 // A minute of the saver full screen, and a full-screen saver window of this

@@ -172,6 +172,26 @@ TEST_P(PresenterTest, PresentsAgainOnlyWhatWasDrawn) {
   EXPECT_TRUE(presenter->Changed(frame));
 }
 
+// Marks that cover most of a band of rows: the rows are converted whole and
+// put full width, which the X server copies in one piece; a small drawing in
+// rows of its own beside it is still converted and put by its spans alone.
+TEST_P(PresenterTest, WideDrawingIsShownAsWholeRowsAndSmallDrawingAsItsSpans) {
+  gdi::Surface surface = MakeSurface(320, 240);
+  Frame frame{&surface, {0, 0, 320, 240}};
+  Show(frame);
+  win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, 320, 240});
+  win::PatBlt(dc, 10, 50, 300, 10, win::WHITENESS);   // rows 50..59, most of each
+  win::PatBlt(dc, 100, 200, 20, 5, win::BLACKNESS);  // rows 200..204, a little of each
+  gdi::DeleteSurfaceDC(dc);
+  const std::uint64_t converted = presenter->PixelsConverted();
+  Show(frame);
+  EXPECT_EQ(presenter->PixelsConverted() - converted, 320u * 10u + 20u * 5u);
+  const win::RECT put = presenter->LastPut();
+  EXPECT_EQ(std::vector<win::LONG>({put.left, put.top, put.right, put.bottom}),
+            std::vector<win::LONG>({0, 50, 320, 205}));
+  ExpectShows(Screen(320, 240), surface, 0, 0, SystemColors(), 320, 240);
+}
+
 // Marks cleared twice since it last presented: another presenter's pass went
 // by without it, so it shows everything again.
 TEST_P(PresenterTest, APresenterThatMissedAPassShowsEverything) {

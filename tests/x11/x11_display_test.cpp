@@ -238,7 +238,7 @@ TEST_F(X11DisplayTest, NeitherOurOwnSaverNorALookAlikeIsForeign) {
 
 TEST_F(X11DisplayTest, UnsetOnXvfbTheSoftwarePresenterServes) {
   MakeSaverWindow();
-  EXPECT_GE(display->FrameIntervalMs(), 33u) << "Mesa's renderer on Xvfb runs on the CPU: no GL";
+  EXPECT_FALSE(display->PresentsOnGl()) << "Mesa's renderer on Xvfb runs on the CPU: no GL";
 }
 
 // The GL ES presenter, forced on Xvfb's software renderer.
@@ -262,7 +262,7 @@ class GlX11DisplayTest : public X11DisplayTest {
 TEST_F(GlX11DisplayTest, AWindowResizedUnderItIsShownInSoftwareFromTheNextFrame) {
   win::HWND window = MakeSaverWindow();
   ASSERT_TRUE(Shows(window, 10, 10));
-  EXPECT_LT(display->FrameIntervalMs(), 30u) << "on GL the display's rate is the frame cap";
+  EXPECT_TRUE(display->PresentsOnGl());
   XResizeWindow(other, display->XWindowOf(ToId(window)), 200, 150);
   XSync(other, False);
   win::HDC dc = win::GetDC(window);
@@ -270,7 +270,7 @@ TEST_F(GlX11DisplayTest, AWindowResizedUnderItIsShownInSoftwareFromTheNextFrame)
   EXPECT_TRUE(x11test::WaitUntil([&] {
     win::PatBlt(dc, 100, 100, 10, 10, ++frame % 2 ? win::WHITENESS : win::BLACKNESS);
     PumpMessages();
-    return display->FrameIntervalMs() > 30u;
+    return !display->PresentsOnGl();
   })) << "the software presenter took over";
   win::ReleaseDC(window, dc);
   EXPECT_TRUE(Shows(window, 40, 40));
@@ -298,7 +298,7 @@ TEST_F(GlX11DisplayTest, AWindowUnmappedUnderItGoesOnOnceMappedAgain) {
     return Count(win::WM_ERASEBKGND) > erased;
   })) << "mapped again, it was exposed";
   EXPECT_TRUE(Shows(window, 60, 60));
-  EXPECT_LT(display->FrameIntervalMs(), 30u) << "still on GL";
+  EXPECT_TRUE(display->PresentsOnGl()) << "still on GL";
 }
 
 }  // namespace

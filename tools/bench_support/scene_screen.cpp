@@ -14,12 +14,12 @@ void EndScene() {
   sceneDC = nullptr;
 }
 
-void StartScene(gdi::Surface& screen, int width, int height, std::int32_t vertices, std::int32_t type) {
+void StartScene(gdi::Surface& screen, int width, int height, const SceneSettings& settings) {
   EndScene();
   emu::UseVirtualClock(1);
   gdi::ResizeSurface(screen, width, height);
   sceneDC = gdi::CreateSurfaceDC(&screen, win::POINT{0, 0}, win::RECT{0, 0, width, height});
-  saverSettings = {width, height, vertices, 18, 4, type};
+  saverSettings = {width, height, settings.vertices, 18, settings.speed, settings.type};
   Effect = 4;
   Tweak = 3;
   Shifted = 0;
@@ -27,10 +27,16 @@ void StartScene(gdi::Surface& screen, int width, int height, std::int32_t vertic
   RestartScene();
 }
 
-gdi::Surface SaverPicture(int width, int height, int steps) {
+gdi::Surface SaverPicture(int width, int height, int steps) { return MarkedSaverPicture(width, height, steps, 0); }
+
+gdi::Surface MarkedSaverPicture(int width, int height, int steps, int marked) {
   gdi::Surface screen;
-  StartScene(screen, width, height, 3, 2);
-  for (int step = 0; step < steps; ++step) StepScene();
+  StartScene(screen, width, height, kDefaults);
+  for (int step = 0; step < steps - marked; ++step) StepScene();
+  gdi::ResolveSurface(screen);
+  gdi::ClearMarks(screen);
+  for (int step = 0; step < marked; ++step) StepScene();
+  gdi::ResolveSurface(screen);
   EndScene();
   return screen;
 }

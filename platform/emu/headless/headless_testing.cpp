@@ -130,6 +130,8 @@ bool PumpMessagesFor(win::DWORD milliseconds) {
     auto left = std::int32_t(end - win::GetTickCount());
     if (left <= 0) return true;
     std::optional<win::DWORD> next = NextTimerDelay({});
+    const std::optional<win::DWORD> frame = PresentationDelay();  // a frame held back until then
+    if (frame && (!next || *frame < *next)) next = frame;
     win::Sleep(next && *next < win::DWORD(left) ? *next : win::DWORD(left));
   }
 }

@@ -48,8 +48,8 @@ bool CursorVisible();
 // Runs the message loop over what waits now (posted, input, paint, due
 // timers) without moving the clock. False once WM_QUIT was taken.
 bool PumpMessages();
-// The same for a span of time: the clock moves on to each due timer in turn
-// (a virtual clock jumps, a real one sleeps) until the span is over.
+// The same for a span of time: the clock moves on to each due timer or frame
+// in turn (a virtual clock jumps, a real one sleeps) until the span is over.
 bool PumpMessagesFor(win::DWORD milliseconds);
 
 // A window's client area as the screen shows it, through the system palette.

@@ -58,11 +58,12 @@ class Display {
 
   // Shows screenRect of the screen surface in the native window id. The
   // platform calls it after drawing or a palette change (the surface's and the
-  // palette's generations tell which), at most once per FrameIntervalMs, for
-  // every shown native window in one pass, with the surface resolved; it
-  // clears the surface's marks after the pass (gdi::SurfaceMarks).
+  // palette's generations tell which), at the pace of gdi::FrameWait over the
+  // display's refresh interval, FrameIntervalMs, for every shown native
+  // window in one pass, with the surface resolved; it clears the surface's
+  // marks after the pass (gdi::SurfaceMarks).
   virtual void Present(std::uint32_t /*id*/, gdi::Surface& /*screen*/, const win::RECT& /*screenRect*/) {}
-  virtual std::uint32_t FrameIntervalMs() const { return 0; }  // 0: no limit
+  virtual std::uint32_t FrameIntervalMs() const { return 0; }  // 0: no rate, every change at once
 
   virtual void ShowCursor(bool /*visible*/) {}
   // Asked for input and by GetCursorPos; a made message takes the last

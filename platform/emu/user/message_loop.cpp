@@ -72,15 +72,14 @@ bool RetrieveMessage(const MessageFilter& filter, bool remove, win::MSG* out) {
 bool WaitForMessages(const MessageFilter& filter) {
   Display& display = CurrentDisplay();
   int fd = display.EventFd();
-  std::optional<win::DWORD> timer = NextTimerDelay(filter);
+  std::optional<win::DWORD> wake = Sooner(NextTimerDelay(filter), PresentationDelay());
   pollfd events{fd, POLLIN, 0};
   if (IsVirtualClock()) {
     if (fd >= 0 && poll(&events, 1, 0) > 0) return true;
-    if (!timer) return Stall();
-    AdvanceTicks(*timer);
+    if (!wake) return Stall();
+    AdvanceTicks(*wake);
     return true;
   }
-  std::optional<win::DWORD> wake = Sooner(timer, PresentationDelay());
   if (fd < 0 && !wake && !HasEventSource()) return Stall();
   int timeout = wake ? int(std::min<win::DWORD>(*wake, 0x7FFFFFFF)) : -1;
   if (PollEvents(fd >= 0 ? &events : nullptr, fd >= 0 ? 1 : 0, timeout) < 0 && errno != EINTR) return Stall();

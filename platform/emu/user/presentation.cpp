@@ -1,7 +1,7 @@
 #include "platform/emu/user/presentation.h"
 
-#include "platform/emu/kernel/clock.h"
 #include "platform/emu/user/display.h"
+#include "platform/gdi/frame_pace.h"
 #include "platform/emu/user/window_table.h"
 
 namespace emu {
@@ -14,17 +14,18 @@ std::uint64_t shownPalette = 0;
 win::DWORD lastPresentation = 0;
 int presentations = 0;
 
+bool PaletteStepped() { return gdi::PaletteGeneration() != shownPalette; }
+
 bool Changed() {
-  return requested || !presentedOnce || ScreenSurface().generation != shownSurface ||
-         gdi::PaletteGeneration() != shownPalette;
+  return requested || !presentedOnce || ScreenSurface().generation != shownSurface || PaletteStepped();
 }
 
-// Time counts only on the real clock; a virtual one shows every change.
+// A new window shows at once, as does everything on a display with no rate
+// of its own (the headless one); else at the pace of gdi::FrameWait.
 win::DWORD WaitLeft() {
-  win::DWORD interval = CurrentDisplay().FrameIntervalMs();
-  if (!interval || !presentedOnce || IsVirtualClock()) return 0;
-  win::DWORD since = win::GetTickCount() - lastPresentation;
-  return since >= interval ? 0 : interval - since;
+  const win::DWORD refresh = CurrentDisplay().FrameIntervalMs();
+  if (requested || !presentedOnce || refresh == 0) return 0;
+  return gdi::FrameWait(PaletteStepped(), win::GetTickCount() - lastPresentation, refresh);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ BufferArea WriteGathered(ShmBuffer& buffer, gdi::Surface& screen, const win::REC
   const std::uint8_t* pixels = gdi::Pixels(screen).data();
   win::RECT written{};
   // What was gathered stays within the part shown, also had the screen shrunk since.
-  gdi::WalkMarkedSpans(
+  gdi::WalkMarkedBands(
       buffer.outdated, {0, 0, shown.width, shown.height}, everything,
       [&](int y, int left, int right) {
         const std::uint8_t* row = pixels + static_cast<std::size_t>(shown.top + y) * screen.width + shown.left;

@@ -162,15 +162,13 @@ void WaylandDisplay::Present(std::uint32_t id, gdi::Surface& screen, const win::
   CheckConnection(connection_->Flush());
 }
 
-// The palette moves at most every 30 ms: 30 frames a second show it as well
-// as more would, as on X11.
-constexpr int kMostFramesPerSecond = 30;
-
+// The fastest output's refresh (60 Hz where none says): the pace of frames
+// is gdi::FrameWait's, and each surface's frame callbacks hold it back further.
 std::uint32_t WaylandDisplay::FrameIntervalMs() const {
   int fastest = 0;
   for (const auto& [name, output] : connection_->outputs())
     fastest = std::max(fastest, output->refreshMilliHz());
-  int rate = fastest > 0 ? std::clamp((fastest + 500) / 1000, 1, kMostFramesPerSecond) : kMostFramesPerSecond;
+  const int rate = fastest > 0 ? std::max((fastest + 500) / 1000, 1) : 60;
   return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
 }
 

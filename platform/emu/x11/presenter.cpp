@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "platform/emu/x11/x_errors.h"
 
@@ -58,21 +59,41 @@ void Presenter::Present(const Frame& frame) {
   // A palette change recolours every pixel of a true-colour image; else only
   // the rows drawn since the last time need converting and putting.
   bool everything = newImage || !sameSource || missed || (paletteChanged && !visual_.indexed);
-  win::RECT changed = Convert(*frame.surface, area, everything);
+  WaitForLastPut();  // before the image changes
   lastPut_ = {};
-  if (changed.left >= changed.right) return;
-  // A window partly off the screen shows the surface from its visible part on.
-  int x = area.left - frame.region.left + changed.left, y = area.top - frame.region.top + changed.top;
-  auto w = static_cast<unsigned>(changed.right - changed.left),
-       h = static_cast<unsigned>(changed.bottom - changed.top);
-  lastPut_ = {x, y, x + int(w), y + int(h)};
+  ShowBands(*frame.surface, area, {area.left - frame.region.left, area.top - frame.region.top}, everything);
+  XFlush(display_);
+}
+
+// Each band of marked rows (gdi::WalkMarkedBands) is converted and put on its
+// own: a band taken whole is put full width, which the X server copies in one
+// piece.
+void Presenter::ShowBands(gdi::Surface& surface, const win::RECT& area, win::POINT offset, bool everything) {
+  std::optional<win::RECT> held;  // the last band's put, sent once it is known to be the last
+  gdi::WalkMarkedBands(
+      gdi::Marks(surface), area, everything,
+      [&](int y, int left, int right) { ConvertSpan(surface, area, y, left, right); },
+      [&](const win::RECT& band) {
+        if (held) Put(*held, offset, false);
+        held = {band.left - area.left, band.top - area.top, band.right - area.left, band.bottom - area.top};
+      });
+  if (held) Put(*held, offset, true);
+}
+
+// The image rectangle part, at its place in the window: a window partly off
+// the screen shows the surface from its visible part on (offset). The
+// server's note that it has read the shared image is asked for with the
+// frame's last put.
+void Presenter::Put(const win::RECT& part, win::POINT offset, bool last) {
+  const int x = offset.x + part.left, y = offset.y + part.top;
+  const auto w = static_cast<unsigned>(part.right - part.left), h = static_cast<unsigned>(part.bottom - part.top);
+  gdi::Widen(lastPut_, {x, y, x + int(w), y + int(h)});
   if (usesSharedMemory()) {
-    XShmPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h, True);
+    XShmPutImage(display_, window_, gc_, image_, part.left, part.top, x, y, w, h, last ? True : False);
     putPending_ = true;
   } else {
-    XPutImage(display_, window_, gc_, image_, changed.left, changed.top, x, y, w, h);
+    XPutImage(display_, window_, gc_, image_, part.left, part.top, x, y, w, h);
   }
-  XFlush(display_);
 }
 
 bool Presenter::HandleEvent(const XEvent& event) {
@@ -90,35 +111,20 @@ void Presenter::WaitForLastPut() {
   putPending_ = false;  // after the sync the server has read it, whether or not the note came
 }
 
-// Columns [first, last) of image row y from the surface row that it shows
-// (whose first column is the image's). An indexed image of one byte a pixel
-// holds the indices themselves: copying is the conversion.
-void Presenter::ConvertRowPart(const std::uint8_t* row, int y, int first, int last) {
-  std::uint8_t* out =
-      reinterpret_cast<std::uint8_t*>(image_->data) + static_cast<std::size_t>(y) * image_->bytes_per_line;
-  const int bytes = layout_.bitsPerPixel / 8;
+// Columns [left, right) of surface row y into the image, which shows area. An
+// indexed image of one byte a pixel holds the indices themselves: copying is
+// the conversion.
+void Presenter::ConvertSpan(gdi::Surface& surface, const win::RECT& area, int y, int left, int right) {
+  const std::uint8_t* in = gdi::Pixels(surface).data() + std::size_t(y) * std::size_t(surface.width) + left;
+  std::uint8_t* out = reinterpret_cast<std::uint8_t*>(image_->data) +
+                      static_cast<std::size_t>(y - area.top) * image_->bytes_per_line;
+  const int bytes = layout_.bitsPerPixel / 8, first = left - area.left;
   if (visual_.indexed && bytes == 1) {
-    std::memcpy(out + first, row + first, std::size_t(last - first));
+    std::memcpy(out + first, in, std::size_t(right - left));
   } else {
-    ConvertRow(layout_, table_, row + first, last - first, out + first * bytes);
+    ConvertRow(layout_, table_, in, right - left, out + first * bytes);
   }
-  pixelsConverted_ += std::uint64_t(last - first);
-}
-
-win::RECT Presenter::Convert(gdi::Surface& surface, const win::RECT& area, bool everything) {
-  const std::uint8_t* pixels = gdi::Pixels(surface).data();
-  WaitForLastPut();  // before the image changes
-  win::RECT changed{};
-  gdi::WalkMarkedSpans(
-      gdi::Marks(surface), area, everything,
-      [&](int y, int left, int right) {
-        ConvertRowPart(pixels + std::size_t(y) * std::size_t(surface.width) + area.left, y - area.top,
-                       left - area.left, right - area.left);
-      },
-      [&](const win::RECT& band) { gdi::Widen(changed, band); });
-  if (changed.left >= changed.right) return {};
-  return {changed.left - area.left, changed.top - area.top, changed.right - area.left,
-          changed.bottom - area.top};
+  pixelsConverted_ += std::uint64_t(right - left);
 }
 
 void Presenter::MakeImage(int width, int height) {

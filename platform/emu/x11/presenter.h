@@ -32,7 +32,7 @@ class Presenter final : public WindowPresenter {
   // Shows what changed, if anything did.
   void Present(const Frame& frame) override;
   std::uint64_t PixelsConverted() const { return pixelsConverted_; }  // since it was made
-  win::RECT LastPut() const { return lastPut_; }                      // in the window
+  win::RECT LastPut() const { return lastPut_; }  // what the last frame put, in the window
   // The server's note that a shared-memory put has been read.
   bool HandleEvent(const XEvent& event) override;
 
@@ -42,9 +42,11 @@ class Presenter final : public WindowPresenter {
   void MakePlainImage(int width, int height);
   void DropImage();
   void WaitForLastPut();
-  // Converts the marked part of area (or all of it); the image rectangle converted.
-  win::RECT Convert(gdi::Surface& surface, const win::RECT& area, bool everything);
-  void ConvertRowPart(const std::uint8_t* row, int y, int first, int last);
+  // Converts and puts what is marked within area (or all of it), which the
+  // window shows at offset.
+  void ShowBands(gdi::Surface& surface, const win::RECT& area, win::POINT offset, bool everything);
+  void ConvertSpan(gdi::Surface& surface, const win::RECT& area, int y, int left, int right);
+  void Put(const win::RECT& part, win::POINT offset, bool last);
   bool MarksMissed(const gdi::SurfaceMarks& marks) const { return marks.clears > shownClears_ + 1; }
 
   ::Display* display_;

@@ -185,15 +185,9 @@ void X11Display::Present(std::uint32_t id, gdi::Surface& screen, const win::RECT
   WakeIfEventsQueued();
 }
 
-// On a true-colour display nearly every frame converts the whole screen. The
-// palette moves at most every 30 ms, so 30 frames a second show its motion
-// and the growing trail as well as 60 do, at about half the work. On the
-// graphics card a frame costs next to nothing: the display's rate holds.
-constexpr int kMostFramesPerSecond = 30;
-
+// The display's refresh: the pace of frames is gdi::FrameWait's.
 std::uint32_t X11Display::FrameIntervalMs() const {
-  int rate = connection_->refreshRate();
-  if (!presenters_.usesGl()) rate = std::min(rate, kMostFramesPerSecond);
+  const int rate = connection_->refreshRate();
   return static_cast<std::uint32_t>((1000 + rate - 1) / rate);
 }
 

@@ -40,6 +40,7 @@ class X11Display : public emu::Display {
   void MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect) override;
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   std::uint32_t FrameIntervalMs() const override;
+  bool PresentsOnGl() const { return presenters_.usesGl(); }  // the graphics card looks the colours up
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;
   int EventFd() const override { return wakeup_.fd(); }

@@ -1,0 +1,34 @@
+// Runs of set bits in a row of 64-bit words, where bit b of word w stands
+// for column 64w + b.
+#pragma once
+
+#include <cstdint>
+
+namespace gdi {
+
+// Calls visit(left, right) for each run of set bits of the words first to
+// last, as wordAt(w) gives them (in that order, once each), a run that goes
+// on into the next word given whole.
+template <class WordAt, class Visit>
+[[gnu::always_inline]] inline void ForEachRunOfBits(int first, int last, WordAt&& wordAt, Visit&& visit) {
+  int from = 0, to = 0;  // the run not visited yet, while from < to
+  for (int w = first; w <= last; ++w) {
+    std::uint64_t bits = wordAt(w);
+    // Adding the lowest set bit to the bits clears their lowest run and sets
+    // the bit past it.
+    while (bits != 0) {
+      const std::uint64_t past = bits + (bits & -bits);
+      const int left = (w << 6) + __builtin_ctzll(bits),
+                right = (w << 6) + (past == 0 ? 64 : __builtin_ctzll(past));
+      if (left != to) {
+        if (from < to) visit(from, to);
+        from = left;
+      }
+      to = right;
+      bits &= past;
+    }
+  }
+  if (from < to) visit(from, to);
+}
+
+}  // namespace gdi
