@@ -32,7 +32,7 @@ set(QUELLIX_LAYER_LINKS_gdi "")
 set(QUELLIX_LAYER_LINKS_kernel "")
 set(QUELLIX_LAYER_LINKS_password kernel)
 set(QUELLIX_LAYER_LINKS_locker_link "")
-set(QUELLIX_LAYER_LINKS_restarting_child "")
+set(QUELLIX_LAYER_LINKS_restarting_child kernel)  # its header-only pause
 set(QUELLIX_LAYER_LINKS_user kernel gdi resources)
 set(QUELLIX_LAYER_LINKS_dialog user)
 set(QUELLIX_LAYER_LINKS_headless user)

@@ -1,5 +1,6 @@
 #include "platform/components/password_switch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,18 @@ int Set(bool on) {
 }
 
 }  // namespace
+
+// As the saver reads it into a DWORD: on when that is not 0 (a longer value
+// does not fit and reads as off), and on whatever it says when the registry
+// is not the user's alone.
+bool PasswordSwitchedOn() {
+  std::optional<emu::RegistryHive> hive = emu::LoadRegistry();
+  if (!hive) return true;
+  const emu::RegistryKey* key = emu::FindRegistryKey(*hive, "Control Panel\\Desktop");
+  const emu::RegistryValue* value = key ? emu::FindRegistryValue(*key, "ScreenSaveUsePassword") : nullptr;
+  return value && value->data.size() <= sizeof(win::DWORD) &&
+         std::any_of(value->data.begin(), value->data.end(), [](std::uint8_t byte) { return byte != 0; });
+}
 
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv) {
   if (argc < 2 || std::strcmp(argv[1], kOption) != 0) return std::nullopt;

@@ -67,6 +67,7 @@ Cover::~Cover() {
 
 void Cover::AcceptSaverWindow(::Window window) {
   saver_ = window;
+  awaiting_ = false;
   std::vector<::Window> judged;
   judged.swap(unnamed_);
   for (::Window inside : judged) JudgeWindowInside(inside);
@@ -79,7 +80,7 @@ void Cover::AcceptSaverWindow(::Window window) {
 // Before the saver has named its window, a new one inside may be it.
 void Cover::JudgeWindowInside(::Window window) {
   if (window == saver_ || Contains(own_, window)) return;
-  if (saver_ == 0 && !Contains(unnamed_, window)) {
+  if (saver_ == 0 && awaiting_ && !Contains(unnamed_, window)) {
     unnamed_.push_back(window);
     return;
   }

@@ -33,6 +33,8 @@ class Cover {
   bool keyboardGrabbed() const { return keyboardGrabbed_; }
   bool gone() const { return gone_; }  // another client destroyed it
 
+  // A saver starts: a window made inside before it names its own may be that.
+  void AwaitSaverWindow() { awaiting_ = true; }
   // The window the saver draws in, as the saver named it: kept, and sized
   // with the cover. 0: the saver has none (any window left inside goes).
   void AcceptSaverWindow(::Window window);
@@ -67,6 +69,7 @@ class Cover {
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool waitingSaid_ = false;
+  bool awaiting_ = false;  // a saver started and has not named its window
   bool gone_ = false;
 };
 

@@ -45,14 +45,14 @@ LockedSaver::LockedSaver(std::string program, std::vector<std::string> options)
 
 LockedSaver::~LockedSaver() { CloseLinks(); }
 
-void LockedSaver::StartIfDue(::Window cover) {
-  if (running() || child_.UntilNextStart() != milliseconds(0)) return;
+bool LockedSaver::StartIfDue(::Window cover) {
+  if (running() || child_.UntilNextStart() != milliseconds(0)) return false;
   int input[2], verify[2];
-  if (!MakeLink(input)) return;
+  if (!MakeLink(input)) return false;
   if (!MakeLink(verify)) {
     close(input[0]);
     close(input[1]);
-    return;
+    return false;
   }
   std::vector<std::string> command{program_, "--x11"};
   command.insert(command.end(), options_.begin(), options_.end());
@@ -63,9 +63,10 @@ void LockedSaver::StartIfDue(::Window cover) {
   close(verify[1]);
   input_ = input[0];
   verify_ = verify[0];
-  if (started) return;
+  if (started) return true;
   CloseLinks();
   SayHowItGoesOn("the saver " + program_ + " cannot be started (" + std::strerror(error) + ")");
+  return false;
 }
 
 std::optional<std::chrono::steady_clock::time_point> LockedSaver::NextStart() const {

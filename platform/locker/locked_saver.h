@@ -25,7 +25,8 @@ class LockedSaver {
   LockedSaver(const LockedSaver&) = delete;
   LockedSaver& operator=(const LockedSaver&) = delete;
 
-  void StartIfDue(::Window cover);
+  // True when it was started now.
+  bool StartIfDue(::Window cover);
   // When a start is due; none while it runs, or once it is not started again.
   std::optional<std::chrono::steady_clock::time_point> NextStart() const;
   bool running() const { return child_.running(); }

@@ -64,7 +64,7 @@ int Locker::Run() {
     HandleX();
     HearTheSaver();
     if (saver_.CollectIfEnded()) cover_->AcceptSaverWindow(0);
-    saver_.StartIfDue(cover_->window());
+    if (saver_.StartIfDue(cover_->window())) cover_->AwaitSaverWindow();
     cover_->TryGrabsIfDue();
     if (prompt_.shown()) HandlePrompt(prompt_.Tick(Clock::now()));
     DrawPrompt();

@@ -20,7 +20,6 @@ namespace {
 
 using locker::ChildEnd;
 using locker::RestartingChild;
-using locker::RestartPolicy;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -57,8 +56,7 @@ TEST(RestartingChild, TellsHowTheChildEnded) {
 // Long pauses, so that however slow the machine, the time they leave is
 // known to a wide margin.
 TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGivesUp) {
-  RestartPolicy policy{seconds(100), seconds(300), 4, seconds(3600)};
-  RestartingChild child(policy);
+  RestartingChild child(emu::RestartPolicy{seconds(100), seconds(300), seconds(3600)}, 4);
   EXPECT_EQ(child.UntilNextStart(), milliseconds(0)) << "the first start is due at once";
   for (auto longest : {seconds(100), seconds(200), seconds(300)}) {
     ASSERT_TRUE(child.Start(Shell("exit 1")));
@@ -76,8 +74,7 @@ TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGi
 }
 
 TEST(RestartingChild, ALongRunEndsTheRowOfFailures) {
-  RestartPolicy policy{seconds(100), seconds(300), 2, milliseconds(0)};
-  RestartingChild child(policy);
+  RestartingChild child(emu::RestartPolicy{seconds(100), seconds(300), milliseconds(0)}, 2);
   for (int run = 0; run < 3; ++run) {
     ASSERT_TRUE(child.Start(Shell("exit 1")));
     WaitForEnd(child);

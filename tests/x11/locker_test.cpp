@@ -318,6 +318,13 @@ TEST_F(Locker, ASaverThatRefusesItsWindowLeavesTheScreenLockedBlack) {
   ASSERT_TRUE(Says(*locker, "it is not started again; the screen stays locked, black")) << locker->errors();
   EXPECT_TRUE(Locked());
   EXPECT_FALSE(PictureShown());
+  // With no saver to name a window, one made inside goes at once.
+  ::Window stranger = XCreateSimpleWindow(other_, CoveringWindow(), 0, 0, 50, 50, 0, 0, 0);
+  XSelectInput(other_, stranger, StructureNotifyMask);
+  XSync(other_, False);
+  EXPECT_TRUE(WaitForEvent(other_, [&](const XEvent& event) {
+    return event.type == DestroyNotify && event.xdestroywindow.window == stranger;
+  }));
   Unlock(*locker);
 }
 

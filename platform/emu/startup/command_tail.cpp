@@ -42,7 +42,7 @@ bool ShowsASaverWindow(const std::string& tail) {
   return at != std::string::npos && std::strchr("sSpPlL", tail[at]) != nullptr;
 }
 
-bool ShowsFullScreen(const std::string& tail) {
+bool ShowsTheFullScreenSaver(const std::string& tail) {
   std::size_t at = ModeAt(tail);
   return at != std::string::npos && (tail[at] == 's' || tail[at] == 'S');
 }

@@ -1,6 +1,5 @@
 #include "platform/emu/startup/locker_handover.h"
 
-#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,31 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/password_gate.h"
-#include "platform/components/builtin_components.h"
+#include "platform/components/password_switch.h"
 #include "platform/emu/startup/host_conventions.h"
+#include "platform/emu/startup/this_program.h"
 #include "platform/locker/link/display_claim.h"
 
 namespace startup {
 namespace {
 
 constexpr const char* kUnderLocker = "--under-locker";
-
-std::string OwnPath() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  return length > 0 && length < ssize_t(sizeof path) ? std::string(path, std::size_t(length)) : "";
-}
-
-// The system's own rule, asked ahead of it: whether the saver would load a
-// verifier.
-bool PasswordOn() {
-  components::RegisterBuiltinComponents();
-  LoadVerifier();
-  bool on = verifierProc != nullptr;
-  UnloadVerifier();
-  return on;
-}
 
 }  // namespace
 
@@ -53,7 +36,7 @@ std::optional<unsigned long> TakeLockerCover(std::vector<std::string>& arguments
 // The build tree's program uses the build tree's locker; an installed one the
 // locker installed beside it, in libexec.
 std::string LockerPath() {
-  std::string self = OwnPath();
+  std::string self = ThisProgram();
   if (self == QUELLIX_BUILD_PROGRAM) return QUELLIX_BUILD_LOCKER;
   return self.substr(0, self.rfind('/') + 1) + QUELLIX_INSTALLED_LOCKER;
 }
@@ -69,8 +52,8 @@ std::optional<int> HandOverToLocker(bool verbose) {
     std::fputs("quellix: the screen is locked already: another quellix locks this display\n", stderr);
     return 0;
   }
-  if (!PasswordOn()) return std::nullopt;
-  std::string locker = LockerPath(), self = OwnPath();
+  if (!components::PasswordSwitchedOn()) return std::nullopt;
+  std::string locker = LockerPath(), self = ThisProgram();
   std::vector<const char*> argv{locker.c_str(), "--saver", self.c_str()};
   if (verbose) argv.push_back("--verbose");
   argv.push_back(nullptr);

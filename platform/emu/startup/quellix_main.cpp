@@ -22,6 +22,7 @@
 #include "platform/emu/startup/host_conventions.h"
 #include "platform/emu/startup/locker_handover.h"
 #include "platform/emu/startup/saver_display.h"
+#include "platform/emu/startup/saver_keeper.h"
 #include "platform/locker/link/saver_link.h"
 
 namespace {
@@ -33,16 +34,17 @@ int Refuse(const std::string& problem) {
   return -1;
 }
 
-int RunEntry(const StartRequest& request, const startup::DisplayOptions& options) {
+int RunEntry(const StartRequest& request, const startup::DisplayOptions& options, char** argv) {
   const std::string& tail = request.tail;
   if (std::optional<std::string> problem = startup::TailProblem(tail)) return Refuse(*problem);
+  if (startup::KeepsTheSaver(tail, options)) return startup::KeepSaverRunning(argv);
   bool saverMode = startup::ShowsASaverWindow(tail);
   const std::string* display = saverMode ? startup::OpenSaverDisplay(options) : nullptr;
   if (saverMode && !display) return -1;
   bool underLocker = options.open.lockerCover != 0;
   if (underLocker && !startup::OnX11()) return Refuse("--under-locker runs the saver on X11 only");
   // On X11 with the password on, the lock is the locker's.
-  if (!underLocker && startup::OnX11() && startup::ShowsFullScreen(tail))
+  if (!underLocker && startup::OnX11() && startup::ShowsTheFullScreenSaver(tail))
     if (std::optional<int> locked = startup::HandOverToLocker(options.open.verbose)) return *locked;
   // The change-password mode answers 0 whatever its dialog did: without a
   // display the start-up refuses it, as it does the dialogs of the others.
@@ -94,7 +96,7 @@ int Run(int argc, char** argv) {
   }
   bool fromAHost = !request.origin.empty();
   if (fromAHost && !startup::OpenSaverDisplay(options)) return -1;
-  return RunEntry(request, options);
+  return RunEntry(request, options, argv);
 }
 
 }  // namespace

@@ -25,6 +25,10 @@ struct DisplayOptions {
 // The options, anywhere on the command line; they are taken out.
 DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments);
 
+// The back end tried first (where nothing answers at a display named by its
+// variable alone, opening it gives way to the next); null when the build has none.
+const emu::DisplayBackEnd* ChosenBackEnd(const DisplayOptions& options);
+
 // Opened on first need and made the platform's display; null, and said why,
 // when there is none. The name is the display's as the user named it, for messages.
 const std::string* OpenSaverDisplay(const DisplayOptions& options);

@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace locker {
@@ -77,11 +78,10 @@ bool RestartingChild::Start(const std::vector<std::string>& command, const std::
   close(report[1]);
   int error = pid < 0 ? errno : ExecError(report[0]);
   close(report[0]);
-  started_ = Clock::now();
+  pause_.Started(Clock::now());
   if (pid > 0 && error != 0) waitpid(pid, nullptr, 0);
   if (pid < 0 || error != 0) {
-    ++failures_;
-    nextStart_ = started_ + Pause();
+    Failed();
     errno = error;
     return false;
   }
@@ -100,9 +100,7 @@ std::optional<ChildEnd> RestartingChild::Reap() {
   if (got > 0 && WIFSIGNALED(status)) end.signal = WTERMSIG(status);
   if (got > 0 && WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
   Forget();
-  bool steady = Clock::now() - started_ >= policy_.steadyRun;
-  failures_ = steady ? 1 : failures_ + 1;
-  nextStart_ = Clock::now() + Pause();
+  Failed();
   return end;
 }
 
@@ -126,11 +124,9 @@ void RestartingChild::Stop(milliseconds patience) {
   nextStart_ = Clock::now();
 }
 
-// The pause doubles with each failure in a row, up to the longest.
-milliseconds RestartingChild::Pause() const {
-  milliseconds pause = policy_.firstPause;
-  for (int i = 1; i < failures_ && pause < policy_.longestPause; ++i) pause *= 2;
-  return std::min(pause, policy_.longestPause);
+void RestartingChild::Failed() {
+  Clock::time_point now = Clock::now();
+  nextStart_ = now + pause_.Ended(now);
 }
 
 void RestartingChild::Forget() {

@@ -1,7 +1,8 @@
 // A child process that is started again whenever it ends, after a pause that
-// grows with each failure in a row: the locker's saver, which may crash
-// without opening the lock. After too many failures in a row it is not
-// started again. It says nothing itself: what an end means is the caller's.
+// grows with each failure in a row (emu::RestartPause): the locker's saver,
+// which may crash without opening the lock. After too many failures in a row
+// it is not started again. It says nothing itself: what an end means is the
+// caller's.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/emu/kernel/restart_pause.h"
+
 namespace locker {
 
 struct ChildEnd {
@@ -19,18 +22,13 @@ struct ChildEnd {
   std::string Describe() const;  // "exited with code 2", "was killed by signal 11 (Segmentation fault)"
 };
 
-struct RestartPolicy {
-  std::chrono::milliseconds firstPause{250};
-  std::chrono::milliseconds longestPause{8000};
-  int mostFailures = 5;                        // in a row; then it is not started again
-  std::chrono::milliseconds steadyRun{30000};  // a run this long ends a row of failures
-};
-
 constexpr std::size_t kMostPassedFds = 8;
 
 class RestartingChild {
  public:
-  explicit RestartingChild(RestartPolicy policy = {}) : policy_(policy) {}
+  // mostFailures in a row, and it is not started again.
+  explicit RestartingChild(emu::RestartPolicy policy = {}, int mostFailures = 5)
+      : pause_(policy), mostFailures_(mostFailures) {}
   ~RestartingChild();  // stops a child that still runs
   RestartingChild(const RestartingChild&) = delete;
   RestartingChild& operator=(const RestartingChild&) = delete;
@@ -52,22 +50,21 @@ class RestartingChild {
   // How long until the next start is due; none while one runs, or after
   // mostFailures in a row.
   std::optional<std::chrono::milliseconds> UntilNextStart() const;
-  bool gaveUp() const { return failures_ >= policy_.mostFailures; }
-  int failuresInARow() const { return failures_; }
+  bool gaveUp() const { return pause_.endsInARow() >= mostFailures_; }
+  int failuresInARow() const { return pause_.endsInARow(); }
 
   // Asks it to end (SIGTERM), kills it after patience, and collects it. An
   // end asked for is no failure: the next start is due at once.
   void Stop(std::chrono::milliseconds patience);
 
  private:
-  std::chrono::milliseconds Pause() const;
+  void Failed();
   void Forget();
 
-  RestartPolicy policy_;
+  emu::RestartPause pause_;
+  int mostFailures_;
   pid_t pid_ = -1;
   int endFd_ = -1;
-  int failures_ = 0;
-  std::chrono::steady_clock::time_point started_{};
   std::chrono::steady_clock::time_point nextStart_{};
 };
 
