@@ -173,7 +173,8 @@ bool PasswordSession::GrabsHeldElsewhere() {
   ::Window covering = 0;
   for (unsigned int i = count; i-- > 0;) {
     XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(other_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    if (!XGetWindowAttributes(other_, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
     bool covers = attributes.x <= 0 && attributes.y <= 0 && attributes.x + attributes.width >= kWidth &&
                   attributes.y + attributes.height >= kHeight;
     if (covers && (children[i] & ~kClientIdBits) != ownClient) covering = children[i];
