@@ -49,13 +49,14 @@ void PasswordSession::TearDown() {
 
 // GTK's own caches are not leaks of ours.
 std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::string>& arguments, uid_t user,
-                                                     const std::vector<std::string>& environment) {
+                                                     const std::vector<std::string>& environment,
+                                                     const std::string& program) {
   std::vector<std::string> variables{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1",
                                      "GDK_BACKEND=x11", "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS};
   variables.insert(variables.begin(), environment.begin(), environment.end());
-  auto program = std::make_unique<SaverProcess>(server_->name(), arguments, variables, "", user);
-  EXPECT_TRUE(program->started());
-  return program;
+  auto process = std::make_unique<SaverProcess>(server_->name(), arguments, variables, "", user, program);
+  EXPECT_TRUE(process->started());
+  return process;
 }
 
 void PasswordSession::LockWith(const char* password) {
