@@ -164,5 +164,9 @@ uninstall:
 package: shipped
 	cd $(RELEASE) && cpack -G DEB
 
+# Never through a mount: the Debian 13 root's are its command's own, but one
+# left behind would reach the machine's files.
 clean:
+	@! grep -q " $(CURDIR)/build/" /proc/self/mountinfo || \
+	  { echo "make clean: something is mounted below build/ (see /proc/self/mountinfo): unmount it first" >&2; exit 1; }
 	rm -rf build

@@ -26,6 +26,9 @@ add_custom_command(OUTPUT ${MAN_PAGES} ${DOCUMENTS}
                    VERBATIM)
 add_custom_target(shipped ALL DEPENDS ${MAN_PAGES} ${DOCUMENTS})
 add_dependencies(shipped quellix quellix-render)
+if(TARGET quellix-locker)
+  add_dependencies(shipped quellix-locker)
+endif()
 
 # Debian's machine-readable copyright file, its licence text that of LICENSE.
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE LICENSE_TEXT)
@@ -39,12 +42,18 @@ configure_file(cmake/debian/copyright.in ${SHIPPED}/copyright @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
 
 install(TARGETS quellix quellix-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(INSTALLED_PROGRAMS ${CMAKE_INSTALL_BINDIR}/quellix ${CMAKE_INSTALL_BINDIR}/quellix-render)
+# The locker, where quellix looks for it (platform/emu/startup/CMakeLists.txt).
+if(TARGET quellix-locker)
+  install(TARGETS quellix-locker RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quellix)
+  list(APPEND INSTALLED_PROGRAMS ${CMAKE_INSTALL_LIBEXECDIR}/quellix/quellix-locker)
+endif()
 # Stripping leaves the compiler's .comment section, which nothing reads.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program quellix quellix-render)
+    foreach(program ${INSTALLED_PROGRAMS})
       execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()")

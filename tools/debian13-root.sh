@@ -27,6 +27,13 @@ mirror() {
     awk -v suite="$codename" '$1 == suite && $2 == "deb" { print $3; exit }'
 }
 
+# Whatever is still mounted below the root (debootstrap has left its /proc
+# there), so that nothing of the machine is reached through it.
+unmount_below() {
+  awk -v below="$1/" 'index($5, below) == 1 { print $5 }' /proc/self/mountinfo | sort -r |
+    while read -r point; do "${sudo[@]}" umount -l "$point"; done
+}
+
 make_root() {
   local from
   from=$(mirror)
@@ -35,9 +42,13 @@ make_root() {
     exit 1
   fi
   echo "== making the Debian 13 root in $root from $from (kept for the next time)" >&2
+  unmount_below "$root"
   "${sudo[@]}" rm -rf "$root"
   mkdir -p "$dir"
+  trap 'unmount_below "$root"' EXIT
   "${sudo[@]}" debootstrap --variant=minbase --include=make "$suite" "$root" "$from"
+  unmount_below "$root"
+  trap - EXIT
   touch "$dir/root.made"
 }
 

@@ -6,7 +6,8 @@ set -euo pipefail
 
 usage() {
   cat <<'USAGE'
-usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--settings NAME]... [--rounds N] [--seconds N] [SCREEN]...
+usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--settings NAME]... [--rounds N] [--seconds N] [--locked]
+                                  [SCREEN]...
   Measures quellix /s from each build (default build/release) on an Xvfb of
   each SCREEN, given as WIDTHxHEIGHTxDEPTH (default: 1920x1080x24
   1920x1080x8 3840x2160x24 3840x2160x8), with each set of settings:
@@ -15,7 +16,10 @@ usage: tools/x11-cpu-benchmark.sh [--build DIR]... [--settings NAME]... [--round
                Mirroring/Border 2 (mirrored, edges in the fill colour)
   (default: both), for N seconds a run (default 20). The builds take turns
   on every screen and settings, N rounds of them (default 1), so that they
-  share the machine's load. One line a run:
+  share the machine's load. --locked switches the password on (with none
+  set, so nothing unlocks): then the saver's figures are those of the process
+  /s started and of its children (the locker and the saver under it)
+  together. One line a run:
     <build> <screen> <settings>: saver <cpu> % of one core, <mb> MB peak; X server <cpu> %
   then, with several rounds, the medians:
     median <build> <screen> <settings>: saver <cpu> %, X server <cpu> %
@@ -27,6 +31,7 @@ builds=()
 screens=()
 settings=()
 seconds=20
+locked=""
 rounds=1
 while (($#)); do
   case "$1" in
@@ -34,6 +39,7 @@ while (($#)); do
     --build) builds+=("${2:?--build needs a folder}"); shift ;;
     --settings) settings+=("${2:?--settings needs a name}"); shift ;;
     --seconds) seconds=${2:?--seconds needs a number}; shift ;;
+    --locked) locked=1 ;;
     --rounds) rounds=${2:?--rounds needs a number}; shift ;;
     *x*x*) screens+=("$1") ;;
     *) echo "unknown argument: $1 (see --help)" >&2; exit 2 ;;
@@ -72,6 +78,22 @@ cpu_ticks() {  # utime + stime of a process, the 14th and 15th fields of its sta
   echo $((stat[11] + stat[12]))
 }
 
+family() {  # a process and its children
+  echo "$1" $(cat "/proc/$1/task/$1/children" 2>/dev/null)
+}
+
+family_ticks() {
+  local pid total=0
+  for pid in $(family "$1"); do total=$((total + $(cpu_ticks "$pid"))); done
+  echo "$total"
+}
+
+family_peak_kb() {
+  local pid total=0
+  for pid in $(family "$1"); do total=$((total + $(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status"))); done
+  echo "$total"
+}
+
 # write_settings NAME FOLDER: the profile a run starts with.
 write_settings() {
   mkdir -p "$2"
@@ -92,6 +114,12 @@ measure() {
   export DISPLAY=":$(head -n1 "$work/display")"
   export QUELLIX_HOME="$work/home"  # nothing of the user's touched
   write_settings "$name" "$QUELLIX_HOME"
+  if [[ -n "$locked" ]]; then
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"ScreenSaveUsePassword"=dword:00000001\n' \
+      >"$QUELLIX_HOME/registry.reg"
+    chmod 700 "$QUELLIX_HOME"
+    chmod 600 "$QUELLIX_HOME/registry.reg"
+  fi
   local server_before start end saver_ticks server_ticks peak_kb
   "$build/quellix" /s &
   saver=$!
@@ -103,10 +131,10 @@ measure() {
     printf '\r%s %s %s: %d/%d s ' "$build" "$screen" "$name" "$i" "$seconds" >&2
   done
   printf '\r\033[K' >&2
-  saver_ticks=$(cpu_ticks "$saver")
+  saver_ticks=$(family_ticks "$saver")
   server_ticks=$(($(cpu_ticks "$server") - server_before))
   end=$(date +%s.%N)
-  peak_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$saver/status")
+  peak_kb=$(family_peak_kb "$saver")
   stop
   awk -v b="$build" -v sc="$screen" -v n="$name" -v t="$saver_ticks" -v x="$server_ticks" \
     -v hz="$(getconf CLK_TCK)" -v s="$start" -v e="$end" -v kb="$peak_kb" 'BEGIN {

@@ -12,7 +12,7 @@ GtkWidget* AddPasswordRow(GtkGrid* grid, int row, const char* label) {
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_visibility(GTK_ENTRY(entry), FALSE);
   gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
-  gtk_entry_set_max_length(GTK_ENTRY(entry), SecretText::kCapacity);
+  gtk_entry_set_max_length(GTK_ENTRY(entry), password::SecretText::kCapacity);
   gtk_widget_set_hexpand(entry, TRUE);
   gtk_label_set_mnemonic_widget(GTK_LABEL(caption), entry);
   gtk_grid_attach(grid, caption, 0, row, 1, 1);
@@ -20,7 +20,7 @@ GtkWidget* AddPasswordRow(GtkGrid* grid, int row, const char* label) {
   return entry;
 }
 
-void TakeAndClear(GtkWidget* entry, SecretText& into) {
+void TakeAndClear(GtkWidget* entry, password::SecretText& into) {
   into.Assign(gtk_entry_get_text(GTK_ENTRY(entry)));
   gtk_entry_set_text(GTK_ENTRY(entry), "");
 }

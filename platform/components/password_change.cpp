@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/components/change_view_gtk.h"
-#include "platform/components/password_store.h"
 #include "platform/components/password_testing.h"
 #include "platform/emu/kernel/text.h"
+#include "platform/password/password_store.h"
 
 using namespace win;
 
@@ -24,6 +24,8 @@ constexpr DWORD kNotStored = 29;     // the file could not be written
 // The prompt types what the keys make through the keyboard map: printable
 // characters only. A password with any other (a tab or a line break pasted
 // in) could never be typed there.
+constexpr const char* kEmptyText =
+    "The New Password may not be empty: an empty one would let a bare Enter end the saver.\n\nTry again.";
 constexpr const char* kUntypeableText =
     "The New Password may hold only printable characters: the screen saver's prompt cannot type tabs, line "
     "breaks or other control characters.\n\nTry again.";
@@ -49,15 +51,17 @@ DWORD ChangeWith(ChangePasswordView& view) {
     if (!view.Ask(fields)) return kNotChanged;
     if (!(fields.newPassword == fields.retyped)) {
       TellText(view, kMismatchText);
-    } else if (!IsPasswordText(fields.newPassword.c_str())) {
+    } else if (fields.newPassword.empty()) {
+      view.Tell(kEmptyText);
+    } else if (!password::IsPasswordText(fields.newPassword.c_str())) {
       view.Tell(kUntypeableText);
-    } else if (!PasswordMatches(fields.oldPassword)) {
+    } else if (!password::PasswordMatches(fields.oldPassword)) {
       TellText(view, kWrongOldText);
-    } else if (StorePassword(fields.newPassword)) {
+    } else if (password::StorePassword(fields.newPassword)) {
       return kChanged;
     } else {
       std::fprintf(stderr, "quellix: the new password could not be stored in %s\n",
-                   PasswordFilePath().c_str());
+                   password::PasswordFilePath().c_str());
       return kNotStored;
     }
   }

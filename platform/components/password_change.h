@@ -4,7 +4,7 @@
 // stores the new password.
 #pragma once
 
-#include "platform/components/secret_text.h"
+#include "platform/password/secret_text.h"
 #include "platform/win32.h"
 
 namespace components {
@@ -15,9 +15,9 @@ win::DWORD WINAPI PwdChangePasswordA(win::LPCSTR provider, win::HWND owner, win:
                                      win::DWORD reserved2);
 
 struct ChangePasswordFields {
-  SecretText oldPassword;
-  SecretText newPassword;
-  SecretText retyped;
+  password::SecretText oldPassword;
+  password::SecretText newPassword;
+  password::SecretText retyped;
 };
 
 // What the dialog shows on the screen (GTK 3 on a desktop; tests put their

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/components/password_store.h"
 #include "platform/components/prompt_view.h"
-#include "platform/components/secret_text.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/user/display.h"
 #include "platform/emu/user/input_state.h"
+#include "platform/password/password_store.h"
+#include "platform/password/secret_text.h"
 
 using namespace win;
 
@@ -23,7 +23,7 @@ constexpr UINT_PTR kPatienceTimer = 1;
 struct Prompt {
   HWND saver = nullptr;
   HWND window = nullptr;
-  SecretText typed;
+  password::SecretText typed;
   std::optional<BOOL> answer;
   std::uint64_t drawnGeneration = 0;
 };
@@ -67,7 +67,7 @@ bool IsKeyboardMessage(UINT message) {
 // would pass through the thread's queue.
 void TakeCharacter(Prompt& prompt) {
   char32_t character = emu::TakeKeyCharacter();
-  if (IsPasswordCharacter(character) && prompt.typed.Append(character)) Redraw(prompt);
+  if (password::IsPasswordCharacter(character) && prompt.typed.Append(character)) Redraw(prompt);
   sodium_memzero(&character, sizeof character);
 }
 
@@ -78,7 +78,7 @@ void TakeKeyDown(Prompt& prompt, const MSG& msg) {
       prompt.answer = FALSE;
       return;
     case VK_RETURN:
-      prompt.answer = PasswordMatches(prompt.typed) ? TRUE : FALSE;
+      prompt.answer = password::PasswordUnlocks(prompt.typed) ? TRUE : FALSE;
       return;
     case VK_BACK:
       prompt.typed.RemoveLast();

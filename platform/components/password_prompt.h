@@ -9,7 +9,7 @@ namespace components {
 
 // Non-zero when the typed password matches; 0 on a wrong password, on
 // Escape, after kPromptPatienceMs without a key, or when the saver window
-// goes away. While no password has been set, an empty entry matches.
+// goes away. While no password is set, nothing matches.
 win::BOOL WINAPI VerifyScreenSavePwd(win::HWND saver);
 
 constexpr win::DWORD kPromptPatienceMs = 30000;

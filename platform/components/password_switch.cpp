@@ -1,14 +1,15 @@
 #include "platform/components/password_switch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "platform/components/password_store.h"
 #include "platform/emu/kernel/private_files.h"
 #include "platform/emu/kernel/registry.h"
 #include "platform/emu/kernel/windows_directory.h"
+#include "platform/password/password_store.h"
 
 namespace components {
 namespace {
@@ -31,12 +32,13 @@ int Set(bool on) {
                  distrust.c_str());
     return kSwitchNotChanged;
   }
-  // On without a password, an empty entry would end the saver.
-  if (on && !PasswordIsSet()) {
-    std::fputs(
-        "quellix: no screen-saver password is set, so the switch stays as it was: set one with `quellix /a`, "
-        "then run `quellix --use-password on` again\n",
-        stderr);
+  // On without a password, nothing would end the saver.
+  std::string why;
+  if (on && !password::PasswordIsSet(&why)) {
+    std::fprintf(stderr,
+                 "quellix: the switch stays as it was: %s; set a password with `quellix /a`, then run "
+                 "`quellix --use-password on` again\n",
+                 why.c_str());
     return kSwitchNotChanged;
   }
   if (!emu::WriteRegistryDword("Control Panel\\Desktop", "ScreenSaveUsePassword", on ? 1 : 0)) {
@@ -48,6 +50,18 @@ int Set(bool on) {
 }
 
 }  // namespace
+
+// As the saver reads it into a DWORD: on when that is not 0 (a longer value
+// does not fit and reads as off), and on whatever it says when the registry
+// is not the user's alone.
+bool PasswordSwitchedOn() {
+  std::optional<emu::RegistryHive> hive = emu::LoadRegistry();
+  if (!hive) return true;
+  const emu::RegistryKey* key = emu::FindRegistryKey(*hive, "Control Panel\\Desktop");
+  const emu::RegistryValue* value = key ? emu::FindRegistryValue(*key, "ScreenSaveUsePassword") : nullptr;
+  return value && value->data.size() <= sizeof(win::DWORD) &&
+         std::any_of(value->data.begin(), value->data.end(), [](std::uint8_t byte) { return byte != 0; });
+}
 
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv) {
   if (argc < 2 || std::strcmp(argv[1], kOption) != 0) return std::nullopt;

@@ -15,4 +15,7 @@ constexpr int kSwitchNotChanged = 4;
 // a bad value, kSwitchNotChanged); none for any other command line.
 std::optional<int> HandlePasswordSwitch(int argc, const char* const* argv);
 
+// Whether the saver would ask for the password now.
+bool PasswordSwitchedOn();
+
 }  // namespace components

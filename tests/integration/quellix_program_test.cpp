@@ -111,7 +111,7 @@ TEST_F(QuellixProgram, EveryOtherCommandLineEndsWithTheTablesCode) {
   const CommandLine cases[] = {
       {{"--help"}, 0, ""},
       {{"--version"}, 0, ""},
-      {{"--use-password", "on"}, 4, "no screen-saver password is set"},
+      {{"--use-password", "on"}, 4, "no password is set"},
       {{"--use-password", "off"}, 0, ""},
       {{"/a"}, 255, "no display available"},
       {{}, 255, "no display available"},

@@ -68,8 +68,8 @@ grep -q "^Inst quellix \[0.0.1\] ($version" "$work/apt.log" || { cat "$work/apt.
 listed=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||')
 ExpectShippedFiles "the package" "$listed"
 dpkg-deb --extract "$deb" "$work/unpacked"
-ExpectStripped "$work/unpacked/usr/bin"
-ExpectHardened "$work/unpacked/usr/bin"
+ExpectStripped "$work/unpacked/usr"
+ExpectHardened "$work/unpacked/usr"
 ExpectShortFirstSentence "$work/unpacked/usr/share/xscreensaver/config/quellix.xml"
 grep -Fxq 'exec /usr/bin/quellix -root' "$work/unpacked/usr/libexec/xsecurelock/saver_quellix" ||
   Fail "xsecurelock's module does not run /usr/bin/quellix -root"

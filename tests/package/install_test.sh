@@ -19,8 +19,8 @@ mkdir -p "$prefix/share/man"
 "$tools/install.sh" "$build" "$prefix" "$record" >/dev/null
 "$tools/install.sh" "$build" "$prefix" "$record" >/dev/null  # again, over the first
 ExpectShippedFiles "$prefix" "$(cd "$prefix" && find . -type f | sed 's|^\./||')"
-ExpectStripped "$prefix/bin"
-ExpectHardened "$prefix/bin"
+ExpectStripped "$prefix"
+ExpectHardened "$prefix"
 
 # Without a display, quellix -root says so: the module ran this prefix's quellix.
 module=$prefix/libexec/xsecurelock/saver_quellix

@@ -2,6 +2,7 @@
 # checks both tests make of them. Sourced by the tests of this folder.
 kShippedFiles="bin/quellix
 bin/quellix-render
+libexec/quellix/quellix-locker
 libexec/xsecurelock/saver_quellix
 share/doc/quellix/README.md.gz
 share/doc/quellix/changelog.gz
@@ -9,7 +10,8 @@ share/doc/quellix/copyright
 share/man/man1/quellix-render.1.gz
 share/man/man1/quellix.1.gz
 share/xscreensaver/config/quellix.xml"
-kPrograms="quellix quellix-render"
+kPrograms="quellix quellix-render"  # the user's, with manual pages
+kBinaries="bin/quellix bin/quellix-render libexec/quellix/quellix-locker"
 
 Fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -21,11 +23,11 @@ ExpectShippedFiles() {
   [[ $found == "$kShippedFiles" ]] || Fail "under $1 are"$'\n'"$found"$'\n'"instead of"$'\n'"$kShippedFiles"
 }
 
-# ExpectStripped FOLDER: its programs have neither symbols, debugging data
+# ExpectStripped PREFIX: its programs have neither symbols, debugging data
 # nor the compiler's .comment section.
 ExpectStripped() {
   local program
-  for program in $kPrograms; do
+  for program in $kBinaries; do
     if readelf --sections --wide "$1/$program" | grep -Eq '\.symtab|\.debug_|\.comment'; then
       Fail "$1/$program is not stripped"
     fi
@@ -47,12 +49,12 @@ ExpectDocumentedOptions() {
   done
 }
 
-# ExpectHardened FOLDER: its programs are position-independent, their
+# ExpectHardened PREFIX: its programs are position-independent, their
 # relocations read-only and bound at start, their libc calls fortified and
 # their stacks protected.
 ExpectHardened() {
   local program dynamic symbols
-  for program in $kPrograms; do
+  for program in $kBinaries; do
     dynamic=$(readelf --dynamic --program-headers --file-header --wide "$1/$program")
     grep -Eq 'Type: +DYN' <<<"$dynamic" || Fail "$program is not position-independent"
     grep -Eq 'FLAGS_1.*NOW.*PIE' <<<"$dynamic" || Fail "$program is not bound at start (now) as a PIE"

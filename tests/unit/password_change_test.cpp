@@ -95,7 +95,7 @@ TEST_F(ChangePasswordDialog, TheNewPasswordMayHoldEveryPrintableCharacterAndNoOt
   for (const char* typeable : {"Open Sesame !", "p@ss #1 ~`'\"",
                                "\xC3\x96"
                                "ffne dich \xE2\x82\xAC"}) {
-    std::filesystem::remove(components::PasswordFilePath());
+    std::filesystem::remove(password::PasswordFilePath());
     ScriptedView view({{"", typeable, typeable}});
     EXPECT_EQ(Change(view), 0u) << typeable;
     EXPECT_TRUE(view.told.empty()) << typeable;
@@ -112,6 +112,19 @@ TEST_F(ChangePasswordDialog, TheNewPasswordMayHoldEveryPrintableCharacterAndNoOt
   }
 }
 
+// A bare Enter must never end the saver: the first password as much as a new one.
+TEST_F(ChangePasswordDialog, AnEmptyNewPasswordIsToldAndTriedAgain) {
+  ScriptedView first({{"", "", ""}, {"", "pw", "pw"}});
+  EXPECT_EQ(Change(first), 0u);
+  ASSERT_EQ(first.told.size(), 1u);
+  EXPECT_NE(first.told[0].find("may not be empty"), std::string::npos) << first.told[0];
+  EXPECT_TRUE(Matches("pw"));
+  ScriptedView emptied({{"pw", "", ""}});
+  EXPECT_NE(Change(emptied), 0u);
+  EXPECT_EQ(emptied.told.size(), 1u);
+  EXPECT_TRUE(Matches("pw")) << "the old password stays";
+}
+
 TEST_F(ChangePasswordDialog, CancellingKeepsTheOldPassword) {
   SetPassword("old");
   ScriptedView view({{"wrong", "new", "new"}});
@@ -126,7 +139,7 @@ TEST_F(ChangePasswordDialog, OnlyTheScreenSaverProviderIsServed) {
   EXPECT_NE(Change(other, "MAIL"), 0u);
   EXPECT_NE(Change(other, nullptr), 0u);
   EXPECT_EQ(other.shown, 0);
-  EXPECT_FALSE(std::filesystem::exists(components::PasswordFilePath()));
+  EXPECT_FALSE(std::filesystem::exists(password::PasswordFilePath()));
 
   ScriptedView lowerCase({{"", "x", "x"}});
   EXPECT_EQ(Change(lowerCase, "scrsave"), 0u);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "platform/emu/testing.h"
 #include "tests/support/temp_home.h"
 
@@ -16,15 +16,15 @@ class PasswordWorld : public ::testing::Test {
   }
 
   static void SetPassword(const char* clear) {
-    components::SecretText password;
+    password::SecretText password;
     password.Assign(clear);
-    ASSERT_TRUE(components::StorePassword(password));
+    ASSERT_TRUE(password::StorePassword(password));
   }
 
   static bool Matches(const char* clear) {
-    components::SecretText typed;
+    password::SecretText typed;
     typed.Assign(clear);
-    return components::PasswordMatches(typed);
+    return password::PasswordMatches(typed);
   }
 
   TempHome home_;

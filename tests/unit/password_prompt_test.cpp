@@ -43,6 +43,7 @@ class PasswordPrompt : public PasswordWorld {
 
 bool SameColour(gdi::Rgb a, gdi::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
+// Without a password nothing is accepted, the empty entry neither.
 struct AnswerCase {
   const char* stored;  // null: no password set
   const char* typed;
@@ -55,11 +56,11 @@ TEST_F(PasswordPrompt, AnswersByWhatWasTyped) {
       {"secret", "secret", VK_RETURN, TRUE},  {"secret", "secreT", VK_RETURN, FALSE},
       {"secret", "secret", VK_ESCAPE, FALSE}, {"secret", "", VK_RETURN, FALSE},
       {"Ab 19", "Ab 19", VK_RETURN, TRUE},    {"ab", "abc\b", VK_RETURN, TRUE},
-      {"ab", "\b\bab", VK_RETURN, TRUE},      {nullptr, "", VK_RETURN, TRUE},
+      {"ab", "\b\bab", VK_RETURN, TRUE},      {nullptr, "", VK_RETURN, FALSE},
       {nullptr, "a", VK_RETURN, FALSE},       {nullptr, "", VK_ESCAPE, FALSE},
   };
   for (const AnswerCase& c : cases) {
-    std::filesystem::remove(components::PasswordFilePath());
+    std::filesystem::remove(password::PasswordFilePath());
     if (c.stored) SetPassword(c.stored);
     TypeKeys(c.typed);
     emu::InjectKey(c.lastKey);

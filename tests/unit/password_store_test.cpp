@@ -1,8 +1,11 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "tests/unit/password_fixture.h"
 
@@ -36,7 +39,7 @@ TEST_F(PasswordStore, AStoredPasswordMatchesExactlyItself) {
 
 TEST_F(PasswordStore, OnlyASaltedArgon2idHashIsKeptPrivateToTheUser) {
   SetPassword("hunter2hunter2");
-  fs::path file = components::PasswordFilePath();
+  fs::path file = password::PasswordFilePath();
   EXPECT_EQ(file.parent_path(), home_.home());
   std::string first = TempHome::Read(file);
   EXPECT_EQ(first.rfind("$argon2id$", 0), 0u) << first;
@@ -54,11 +57,11 @@ TEST_F(PasswordStore, OnlyASaltedArgon2idHashIsKeptPrivateToTheUser) {
 TEST_F(PasswordStore, WiderPermissionsOfAnEarlierFolderAndFileAreTightened) {
   fs::create_directories(home_.home());
   chmod(home_.home().c_str(), 0755);
-  TempHome::Write(components::PasswordFilePath(), "old\n");
-  chmod(components::PasswordFilePath().c_str(), 0644);
+  TempHome::Write(password::PasswordFilePath(), "old\n");
+  chmod(password::PasswordFilePath().c_str(), 0644);
   SetPassword("pw");
   EXPECT_EQ(ModeOf(home_.home()), 0700u);
-  EXPECT_EQ(ModeOf(components::PasswordFilePath()), 0600u);
+  EXPECT_EQ(ModeOf(password::PasswordFilePath()), 0600u);
 }
 
 // Whatever stood at the file's place, the new hash is the user's alone.
@@ -67,10 +70,10 @@ TEST_F(PasswordStore, TheNewHashIsPrivateAlsoInPlaceOfALinkToAWiderFile) {
   TempHome::Write(wide, "shared\n");
   chmod(wide.c_str(), 0644);
   fs::create_directories(home_.home());
-  fs::create_symlink(wide, components::PasswordFilePath());
+  fs::create_symlink(wide, password::PasswordFilePath());
   SetPassword("pw");
-  EXPECT_FALSE(fs::is_symlink(components::PasswordFilePath()));
-  EXPECT_EQ(ModeOf(components::PasswordFilePath()), 0600u);
+  EXPECT_FALSE(fs::is_symlink(password::PasswordFilePath()));
+  EXPECT_EQ(ModeOf(password::PasswordFilePath()), 0600u);
   EXPECT_EQ(TempHome::Read(wide), "shared\n") << "the link's target was written";
   EXPECT_TRUE(Matches("pw"));
 }
@@ -83,7 +86,7 @@ TEST_F(PasswordStore, NothingMatchesWhileAnotherUserMayHaveWrittenIt) {
     std::function<void()> arrange;
     const char* said;
   };
-  const std::string folder = home_.home(), file = components::PasswordFilePath();
+  const std::string folder = home_.home(), file = password::PasswordFilePath();
   std::vector<Case> cases = {
       {"folder writable by others", [&] { chmod(folder.c_str(), 0777); }, "may be written by other users"},
       {"folder writable by its group", [&] { chmod(folder.c_str(), 0770); }, "may be written by other users"},
@@ -118,19 +121,84 @@ TEST_F(PasswordStore, NothingMatchesWhileAnotherUserMayHaveWrittenIt) {
 // A damaged file must neither unlock the saver nor count as "no password".
 TEST_F(PasswordStore, AFileWithoutAValidHashMatchesNothing) {
   for (const char* text : {"", "\n", "plain\n", "$argon2id$v=19$m=65536,t=2,p=1$broken\n"}) {
-    TempHome::Write(components::PasswordFilePath(), text);
+    TempHome::Write(password::PasswordFilePath(), text);
     EXPECT_FALSE(Matches("")) << text;
     EXPECT_FALSE(Matches("plain")) << text;
   }
+}
+
+// What a prompt is told: only the stored password unlocks, and what keeps
+// it from being checked is named, never taken for a wrong password.
+TEST_F(PasswordStore, ACheckTellsWhyNothingCanUnlock) {
+  using Verdict = password::PasswordCheck::Verdict;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* typed;
+    Verdict verdict;
+    const char* why;
+  };
+  const std::string file = password::PasswordFilePath();
+  const Case cases[] = {
+      {"the right one", [] { SetPassword("pw"); }, "pw", Verdict::kMatches, ""},
+      {"a wrong one", [] { SetPassword("pw"); }, "px", Verdict::kWrong, ""},
+      {"none set", [] {}, "", Verdict::kNoPassword, "no password is set"},
+      {"a link to nothing",
+       [&] {
+         fs::create_directories(home_.home());
+         fs::create_symlink(home_.root() / "gone", file);
+       },
+       "", Verdict::kNoPassword, "no password is set"},
+      {"no hash", [&] { TempHome::Write(file, "plain\n"); }, "plain", Verdict::kCannotCheck, "is damaged"},
+      {"a broken hash", [&] { TempHome::Write(file, "$argon2id$v=19$m=65536,t=2,p=1$broken\n"); }, "x",
+       Verdict::kCannotCheck, "is damaged"},
+      {"a folder in its place", [&] { fs::create_directories(file); }, "x", Verdict::kCannotCheck,
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(home_.home());
+    c.arrange();
+    password::SecretText typed;
+    typed.Assign(c.typed);
+    password::PasswordCheck check = password::CheckPassword(typed);
+    EXPECT_EQ(check.verdict, c.verdict);
+    EXPECT_NE(check.why.find(c.why), std::string::npos) << check.why;
+  }
+}
+
+// libsodium answers memory it cannot have as it answers a wrong password.
+// The address-space limit leaves no room for the sanitizers' own reservations.
+TEST_F(PasswordStore, MemoryThatTheSystemRefusesIsNamedNotTakenForAWrongPassword) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot be set under the address sanitizer";
+#else
+  SetPassword("pw");
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit room{32u << 20, 32u << 20};  // far below the hash's 64 MiB
+    setrlimit(RLIMIT_AS, &room);
+    password::SecretText typed;
+    typed.Assign("pw");
+    password::PasswordCheck check = password::CheckPassword(typed);
+    bool named = check.verdict == password::PasswordCheck::Verdict::kCannotCheck &&
+                 check.why.find("memory") != std::string::npos;
+    _exit(named ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(Matches("pw")) << "with the memory, it checks";
+#endif
 }
 
 TEST_F(PasswordStore, AStoreThatCannotWriteSaysSo) {
   fs::path blocked = home_.root() / "file";
   TempHome::Write(blocked, "not a folder");
   setenv("QUELLIX_HOME", (blocked / "home").c_str(), 1);
-  components::SecretText password;
+  password::SecretText password;
   password.Assign("new");
-  EXPECT_FALSE(components::StorePassword(password));
+  EXPECT_FALSE(password::StorePassword(password));
   setenv("QUELLIX_HOME", home_.home().c_str(), 1);
   EXPECT_FALSE(fs::exists(home_.home()));
 }

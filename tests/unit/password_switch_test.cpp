@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/emu/kernel/registry.h"
@@ -48,14 +50,38 @@ TEST_F(PasswordSwitch, ABadValueChangesNothing) {
   EXPECT_EQ(UsePassword(), std::nullopt);
 }
 
-// On with no password would let an empty entry end the saver.
-TEST_F(PasswordSwitch, OnWithoutAPasswordChangesNothing) {
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(Switch({"--use-password", "on"}), 4);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("no screen-saver password is set"), std::string::npos) << said;
-  EXPECT_NE(said.find("quellix /a"), std::string::npos) << said;
-  EXPECT_EQ(UsePassword(), std::nullopt);
+// On with no password, nothing would end the saver; an empty one (stored
+// before the change dialog refused it) would let a bare Enter end it: both
+// count as none, as do a link to nothing and a file with no hash in it.
+TEST_F(PasswordSwitch, OnWithoutAPasswordThatCanUnlockChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* said;
+  };
+  const std::string file = password::PasswordFilePath();
+  const Case cases[] = {
+      {"none", [] {}, "no password is set"},
+      {"an empty one", [] { SetPassword(""); }, "the password is empty, which counts as none"},
+      {"a link to nothing",
+       [&] {
+         std::filesystem::create_directories(home_.home());
+         std::filesystem::create_symlink(home_.root() / "gone", file);
+       },
+       "no password is set"},
+      {"a damaged file", [&] { TempHome::Write(file, "plain\n"); }, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home_.home());
+    c.arrange();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Switch({"--use-password", "on"}), 4);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_NE(said.find("quellix /a"), std::string::npos) << said;
+    EXPECT_EQ(UsePassword(), std::nullopt);
+  }
   EXPECT_EQ(Switch({"--use-password", "off"}), 0);
   EXPECT_EQ(UsePassword(), 0u);
 }

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/wayland/connection.h"
 #include "tests/wayland/screenshot.h"
@@ -65,9 +65,9 @@ std::unique_ptr<SaverProcess> SaverOnWayland::StartCovering() {
 }
 
 void SaverOnWayland::SwitchPasswordOn(const char* password) {
-  components::SecretText secret;
+  password::SecretText secret;
   secret.Assign(password);
-  ASSERT_TRUE(components::StorePassword(secret));
+  ASSERT_TRUE(password::StorePassword(secret));
   EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
 }
 

@@ -7,8 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <chrono>
-#include "platform/components/prompt_view.h"
-#include "platform/components/password_store.h"
+#include <fstream>
+#include "platform/locker/prompt_window.h"
+#include "platform/password/password_store.h"
 #include "platform/emu/x11/foreign_window.h"
 #include "platform/emu/x11/x_errors.h"
 #include "tests/x11/screen_image.h"
@@ -16,6 +17,15 @@
 // clang-format on
 
 namespace x11test {
+
+namespace {
+
+constexpr gdi::Rgb kTitle{0, 0, 128};
+constexpr gdi::Rgb kField{255, 255, 255};
+
+bool Same(gdi::Rgb a, gdi::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+}  // namespace
 
 void PasswordSession::SetUp() {
   server_ = std::make_unique<Xvfb>(kWidth, kHeight, 24);
@@ -43,9 +53,9 @@ std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::stri
 }
 
 void PasswordSession::LockWith(const char* password) {
-  components::SecretText secret;
+  password::SecretText secret;
   secret.Assign(password);
-  ASSERT_TRUE(components::StorePassword(secret));
+  ASSERT_TRUE(password::StorePassword(secret));
   auto switched = Start({"--use-password", "on"});
   ASSERT_EQ(switched->WaitForExit(), 0) << switched->errors();
 }
@@ -85,6 +95,11 @@ KeyCode PasswordSession::SpareKey(KeySym symbol) {
   KeySym both[2] = {lower, upper};
   XChangeKeyboardMapping(other_, spare, 2, both, 1);
   XSync(other_, False);
+  // Our own copy of the map learns of the change too: the next spare key is
+  // another one, and a key is never given new symbols while a press of it
+  // may still be on its way to the prompt.
+  XEvent mapping;
+  while (XCheckTypedEvent(other_, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
   return spare;
 }
 
@@ -95,19 +110,29 @@ void PasswordSession::Type(const std::string& text) {
   }
 }
 
-bool PasswordSession::PromptShown() {
+bool PasswordSession::PromptShown(const Monitor& monitor) {
   ScreenImage screen(other_, DefaultRootWindow(other_), kWidth, kHeight);
-  gdi::Rgb title = screen.Color((kWidth - components::kPromptWidth) / 2 + 100,
-                                (kHeight - components::kPromptHeight) / 2 + 12);
-  return title.r == 0 && title.g == 0 && title.b == 128;
+  return Same(
+      screen.Color(
+          monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 40,
+          monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptTitleHeight / 2),
+      kTitle);
+}
+
+bool PasswordSession::PromptTakesKeys(const Monitor& monitor) {
+  ScreenImage screen(other_, DefaultRootWindow(other_), kWidth, kHeight);
+  return Same(
+      screen.Color(monitor.left + (monitor.width - locker::kPromptWidth) / 2 + locker::kPromptWidth - 30,
+                   monitor.top + (monitor.height - locker::kPromptHeight) / 2 + locker::kPromptFieldTop + 12),
+      kField);
 }
 
 // The saver may not hold the keyboard yet, and a key within 200 ms of the
 // last prompt brings none.
-bool PasswordSession::BringPrompt() {
+bool PasswordSession::BringPrompt(const Monitor& monitor) {
   auto next = std::chrono::steady_clock::now();
   bool shown = WaitUntil([&] {
-    if (PromptShown()) return true;
+    if (PromptShown(monitor)) return true;
     if (std::chrono::steady_clock::now() >= next) {
       Press(XK_q);
       next = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
@@ -128,7 +153,7 @@ bool PasswordSession::GrabsHeldElsewhere() {
   return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
 }
 
-::Window PasswordSession::CoveringSaverWindow() {
+::Window PasswordSession::CoveringWindow() {
   ::Window rootReturn = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(other_, DefaultRootWindow(other_), &rootReturn, &parent, &children, &count)) return 0;
@@ -137,9 +162,32 @@ bool PasswordSession::GrabsHeldElsewhere() {
   XWindowAttributes attributes{};
   bool covers = top != 0 && XGetWindowAttributes(other_, top, &attributes) &&
                 attributes.map_state == IsViewable && attributes.x == 0 && attributes.y == 0 &&
-                attributes.width == kWidth && attributes.height == kHeight;
-  return covers && emu::x11::WindowHasIdentity(other_, top, "WindowsScreenSaverClass", "Screen Saver") ? top
-                                                                                                       : 0;
+                attributes.width >= kWidth && attributes.height >= kHeight;
+  return covers ? top : 0;
+}
+
+::Window PasswordSession::CoveringSaverWindow() {
+  ::Window top = CoveringWindow();
+  return top != 0 && emu::x11::WindowHasIdentity(other_, top, "WindowsScreenSaverClass", "Screen Saver") ? top
+                                                                                                         : 0;
+}
+
+pid_t PasswordSession::SaverUnder(const SaverProcess& locker) {
+  std::ifstream children("/proc/" + std::to_string(locker.pid()) + "/task/" + std::to_string(locker.pid()) +
+                         "/children");
+  pid_t child = -1;
+  return children >> child ? child : -1;
+}
+
+::Window PasswordSession::SaverWindowIn(::Window cover) {
+  ::Window rootReturn = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned int count = 0;
+  if (!XQueryTree(other_, cover, &rootReturn, &parent, &children, &count)) return 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i)
+    if (emu::x11::WindowHasIdentity(other_, children[i], "WindowsScreenSaverClass", "Screen Saver"))
+      found = children[i];
+  if (children != nullptr) XFree(children);
+  return found;
 }
 
 }  // namespace x11test

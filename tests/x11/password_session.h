@@ -1,7 +1,8 @@
 // The quellix program with the screen-saver password, on an Xvfb of the
 // test's own, driven as a user and as other clients would: keys typed through
-// the server's keyboard map (Shift where a character needs it), the prompt
-// looked for on the screen, the grabs probed, the saver's window found.
+// the server's keyboard map (Shift where a character needs it), the locker's
+// prompt looked for on the screen, the grabs probed, the lock's window and
+// the saver that runs under it found.
 #pragma once
 
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
@@ -21,7 +22,8 @@ namespace x11test {
 
 class PasswordSession : public ::testing::Test {
  protected:
-  static constexpr int kWidth = 400, kHeight = 300;
+  // A screen of another size: in the derived fixture's constructor.
+  PasswordSession(int width = 400, int height = 300) : kWidth(width), kHeight(height) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -37,20 +39,36 @@ class PasswordSession : public ::testing::Test {
   // on a spare key first.
   void Type(const std::string& text);
 
-  // The prompt's title bar, in the middle of the screen, is dark blue.
-  bool PromptShown();
+  struct Monitor {
+    int left, top, width, height;
+  };
+  Monitor WholeScreen() const { return {0, 0, kWidth, kHeight}; }
+
+  // The prompt's title bar (right of its words), in the middle of the monitor, is dark blue.
+  bool PromptShown(const Monitor& monitor);
+  bool PromptShown() { return PromptShown(WholeScreen()); }
+  // Its field is white while it takes keys, grey while it takes none.
+  bool PromptTakesKeys(const Monitor& monitor);
+  bool PromptTakesKeys() { return PromptTakesKeys(WholeScreen()); }
   // Presses a key every 50 ms until the prompt shows, then clears its field.
-  bool BringPrompt();
+  bool BringPrompt(const Monitor& monitor);
+  bool BringPrompt() { return BringPrompt(WholeScreen()); }
 
   // Whether another client holds the keyboard and the pointer, tried the way
   // a hotkey daemon or a menu would take them (and given back at once).
   bool GrabsHeldElsewhere();
-  // The saver's full-screen window as it must be while locked: viewable, over
-  // the whole screen, above every other window; 0 while there is none such.
+  // The window above every other, viewable and over the whole screen; 0
+  // while there is none such. With the password on, it is the locker's.
+  ::Window CoveringWindow();
+  // The same, when it is the saver's own full-screen window.
   ::Window CoveringSaverWindow();
-  // Locked: its window covers the screen and the grabs are its own.
-  bool Locked() { return CoveringSaverWindow() != 0 && GrabsHeldElsewhere(); }
+  // Locked: a window covers the screen and the grabs are another client's.
+  bool Locked() { return CoveringWindow() != 0 && GrabsHeldElsewhere(); }
+  // The saver that the locker runs: its process (-1 while none runs) and its window.
+  static pid_t SaverUnder(const SaverProcess& locker);
+  ::Window SaverWindowIn(::Window cover);
 
+  const int kWidth, kHeight;
   TempHome home_;
   std::unique_ptr<Xvfb> server_;
   Display* other_ = nullptr;

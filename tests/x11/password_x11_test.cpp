@@ -1,7 +1,7 @@
 // The screen-saver password as a user meets it on X: `quellix /a` sets it in
 // its change dialog; with `quellix --use-password on`, a key in the
-// full-screen saver brings the prompt, a wrong password leaves the saver
-// running and the right one ends it with exit code 0. The prompt types what
+// full-screen saver brings the locker's prompt, a wrong password leaves the
+// lock on and the right one ends it with exit code 0. The prompt types what
 // the keys make through the server's keyboard map, Shift and all.
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
 // clang-format off
@@ -9,7 +9,7 @@
 #include <X11/keysym.h>
 #include <functional>
 #include <string>
-#include "platform/components/password_store.h"
+#include "platform/password/password_store.h"
 #include "tests/x11/top_level_windows.h"
 // clang-format on
 
@@ -36,13 +36,18 @@ class PasswordOnX11 : public PasswordSession {
     XSync(other_, False);
     return found;
   }
-  // Brings the prompt (which only a running saver can), types text into it,
-  // presses Enter and waits for the prompt to close.
+  // Brings the prompt (which only a running saver can), types text into it
+  // once it takes keys, and presses Enter.
   void Answer(const std::string& text) {
     ASSERT_TRUE(BringPrompt());
+    ASSERT_TRUE(WaitUntil([&] { return PromptTakesKeys(); }));
     Type(text);
     Press(XK_Return);
-    EXPECT_TRUE(WaitUntil([&] { return !PromptShown(); }));
+  }
+  // A wrong password: the prompt stays and takes nothing for a moment.
+  void AnswerWrongly(const std::string& text) {
+    Answer(text);
+    EXPECT_TRUE(WaitUntil([&] { return PromptShown() && !PromptTakesKeys(); }));
   }
 };
 
@@ -66,16 +71,17 @@ TEST_F(PasswordOnX11, TheChangeDialogSetsThePasswordAfterAMismatch) {
   Type("pw");
   Press(XK_Return);
   EXPECT_EQ(change->WaitForExit(), 0) << change->errors();
-  components::SecretText typed;
+  password::SecretText typed;
   typed.Assign("pw");
-  EXPECT_TRUE(components::PasswordMatches(typed));
+  EXPECT_TRUE(password::PasswordMatches(typed));
 }
 
 TEST_F(PasswordOnX11, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
   LockWith("pw");
   auto saver = Start({"/s"});
-  Answer("wrong");
-  Answer("pw");  // the prompt came again: the saver went on
+  AnswerWrongly("wrong");
+  EXPECT_TRUE(saver->Running());
+  Answer("pw");
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
 }
 
@@ -96,7 +102,7 @@ TEST_F(PasswordOnX11, ThePromptTypesWhatShiftAndTheKeyboardMapMake) {
     SCOPED_TRACE(c.stored);
     LockWith(c.stored);
     auto saver = Start({"/s"});
-    Answer(c.refused);
+    AnswerWrongly(c.refused);
     Answer(c.stored);
     EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
   }

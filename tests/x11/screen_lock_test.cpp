@@ -1,9 +1,9 @@
-// With the password on, `quellix /s` fails closed against other X clients: a
-// grab that another client holds at the start is taken once it is given up
-// (no hotkey of another client gets through), whatever is done to its window
-// is undone, a look-alike of a running saver never keeps it from locking, and
-// only a signal (or the display going away) ends it without the password.
-// Its memory is its own: no core file, no other process of the user inside.
+// With the password on, `quellix /s` (the locker) fails closed against other
+// X clients: a grab that another client holds at the start is taken once it
+// is given up (no hotkey of another client gets through), whatever is done to
+// its window is undone, a look-alike of a running saver never keeps it from
+// locking. Its memory is its own: no core file, no other process of the user
+// inside. Without the password the saver alone runs, and a fault ends it.
 // GoogleTest comes before Xlib, whose macros (None, Bool) clash with its names.
 // clang-format off
 #include "tests/x11/password_session.h"
@@ -43,7 +43,7 @@ TEST_F(ScreenLock, AGrabHeldAtTheStartIsTakenOnceGivenUpAndNoHotkeyGetsThrough) 
 
   auto saver = Start({"/s"});
   ASSERT_TRUE(Says(*saver, "another client holds the keyboard or the pointer")) << saver->errors();
-  EXPECT_NE(CoveringSaverWindow(), 0u) << "the screen stays covered meanwhile";
+  EXPECT_NE(CoveringWindow(), 0u) << "the screen stays covered meanwhile";
   XUngrabKeyboard(menu, CurrentTime);
   XUngrabPointer(menu, CurrentTime);
   XSync(menu, False);
@@ -75,7 +75,7 @@ TEST_F(ScreenLock, WhatAnotherClientDoesToItsWindowIsUndone) {
        [](Display* d, ::Window w) {
          XSetWindowAttributes attributes{};
          attributes.override_redirect = True;
-         ::Window cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, kWidth, kHeight, 0, CopyFromParent,
+         ::Window cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 400, 300, 0, CopyFromParent,
                                         InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
          XMapRaised(d, cover);
          XLowerWindow(d, w);
@@ -93,7 +93,7 @@ TEST_F(ScreenLock, WhatAnotherClientDoesToItsWindowIsUndone) {
   for (const Interference& interference : interferences) {
     SCOPED_TRACE(interference.what);
     ::Window window = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (window = CoveringSaverWindow()) != 0 && GrabsHeldElsewhere(); }))
+    ASSERT_TRUE(WaitUntil([&] { return (window = CoveringWindow()) != 0 && GrabsHeldElsewhere(); }))
         << saver->errors();
     XSelectInput(other_, window, StructureNotifyMask);
     interference.act(other_, window);
@@ -127,6 +127,7 @@ TEST_F(ScreenLock, AScreenThatGrowsIsCoveredWholeAndStaysLocked) {
 
 // Any client may copy a saver's class and title, and take the selection that
 // a running saver owns: neither makes `/s` exit as if a saver already ran.
+// A second start while the locker runs ends at once, leaving it locked.
 TEST_F(ScreenLock, ALookAlikeOfARunningSaverNeverKeepsItFromLocking) {
   ::Window decoy = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 10, 10, 0, 0, 0);
   XStoreName(other_, decoy, "Screen Saver");
@@ -139,7 +140,6 @@ TEST_F(ScreenLock, ALookAlikeOfARunningSaverNeverKeepsItFromLocking) {
   EXPECT_TRUE(WaitUntil([&] { return !saver->Running() || Locked(); }));
   EXPECT_TRUE(saver->Running()) << saver->errors();
 
-  // A real one is found: a second start only brings it forward.
   auto second = Start({"/s"});
   EXPECT_EQ(second->WaitForExit(), 0) << second->errors();
   EXPECT_TRUE(saver->Running());
@@ -158,7 +158,7 @@ std::string ProcessFile(pid_t pid, const char* name) {
 TEST_F(ScreenLock, NoCoreFileIsWrittenAndNoOtherProcessSeesItsMemory) {
   uid_t user = geteuid() == 0 ? 65534 : uid_t(-1);
   auto saver = Start({"/s"}, user);
-  ASSERT_TRUE(WaitUntil([&] { return CoveringSaverWindow() != 0; })) << saver->errors();
+  ASSERT_TRUE(WaitUntil([&] { return CoveringWindow() != 0; })) << saver->errors();
   std::string limits = ProcessFile(saver->pid(), "limits");
   std::size_t core = limits.find("Max core file size");
   ASSERT_NE(core, std::string::npos) << limits;
@@ -176,17 +176,18 @@ TEST_F(ScreenLock, NoCoreFileIsWrittenAndNoOtherProcessSeesItsMemory) {
   EXPECT_EQ(info.st_uid, 0u) << "dumpable: other processes of the user may trace it and read its memory";
 }
 
-// A signal may end the lock: the faults' and those that would write a core
-// file end it with exit code 3, and the X server gives the screen back.
-TEST_F(ScreenLock, AFaultSignalEndsItWithThreeAndTheScreenIsGivenBack) {
-  LockWith("pw");
+// Without the password the saver runs alone: the faults' signals and those
+// that would write a core file end it with exit code 3, and the X server
+// gives the screen back.
+TEST_F(ScreenLock, AFaultSignalEndsTheSaverWithThreeAndTheScreenIsGivenBack) {
   for (int signal : {SIGSEGV, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU}) {
     SCOPED_TRACE(signal);
     auto saver = Start({"/s"});
-    ASSERT_TRUE(WaitUntil([&] { return Locked(); })) << saver->errors();
+    ASSERT_TRUE(WaitUntil([&] { return CoveringSaverWindow() != 0 && GrabsHeldElsewhere(); }))
+        << saver->errors();
     ASSERT_EQ(kill(saver->pid(), signal), 0);
     EXPECT_EQ(saver->WaitForExit(), 3);
-    EXPECT_TRUE(WaitUntil([&] { return CoveringSaverWindow() == 0 && !GrabsHeldElsewhere(); }));
+    EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() == 0 && !GrabsHeldElsewhere(); }));
   }
 }
 

@@ -42,6 +42,11 @@ bool ShowsASaverWindow(const std::string& tail) {
   return at != std::string::npos && std::strchr("sSpPlL", tail[at]) != nullptr;
 }
 
+bool ShowsTheFullScreenSaver(const std::string& tail) {
+  std::size_t at = ModeAt(tail);
+  return at != std::string::npos && (tail[at] == 's' || tail[at] == 'S');
+}
+
 std::optional<std::string> TailProblem(const std::string& tail) {
   std::size_t at = ModeAt(tail);
   if (at == std::string::npos) return std::nullopt;

@@ -11,6 +11,7 @@ namespace startup {
 // The modes that show a saver window (s, p, l) need a display; the dialogs
 // show on the desktop through their view.
 bool ShowsASaverWindow(const std::string& tail);
+bool ShowsTheFullScreenSaver(const std::string& tail);  // s
 
 // What the entry refuses whatever the display shows: an unknown mode letter
 // or option, a preview without a window id. Nullopt for a tail it takes.

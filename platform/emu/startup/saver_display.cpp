@@ -30,13 +30,6 @@ const emu::DisplayBackEnd* NextNamingADisplay(const emu::DisplayBackEnd* after) 
   return nullptr;
 }
 
-const emu::DisplayBackEnd* Choose(const DisplayOptions& options) {
-  if (const emu::DisplayBackEnd* asked = AskedBackEnd(options)) return asked;
-  if (const emu::DisplayBackEnd* named = NextNamingADisplay(nullptr)) return named;
-  const std::vector<emu::DisplayBackEnd>& backEnds = DisplayBackEnds();
-  return backEnds.empty() ? nullptr : &backEnds.back();
-}
-
 bool TakeOption(std::vector<std::string>& arguments, const char* name) {
   auto option = std::find(arguments.begin(), arguments.end(), name);
   if (option == arguments.end()) return false;
@@ -88,8 +81,10 @@ void SayNoDisplay(const emu::DisplayBackEnd* backEnd, const DisplayOptions& opti
   }
 }
 
+const emu::DisplayBackEnd* opened = nullptr;
+
 bool Open(const DisplayOptions& options, std::string& name) {
-  const emu::DisplayBackEnd* backEnd = Choose(options);
+  const emu::DisplayBackEnd* backEnd = ChosenBackEnd(options);
   if (backEnd && !SettingsHold(*backEnd)) return false;
   std::string error = "this build has no display back end";
   std::unique_ptr<emu::Display> display = backEnd ? backEnd->open(options.open, &error) : nullptr;
@@ -106,10 +101,18 @@ bool Open(const DisplayOptions& options, std::string& name) {
     return false;
   }
   emu::UseDisplay(std::move(display));
+  opened = backEnd;
   return true;
 }
 
 }  // namespace
+
+const emu::DisplayBackEnd* ChosenBackEnd(const DisplayOptions& options) {
+  if (const emu::DisplayBackEnd* asked = AskedBackEnd(options)) return asked;
+  if (const emu::DisplayBackEnd* named = NextNamingADisplay(nullptr)) return named;
+  const std::vector<emu::DisplayBackEnd>& backEnds = DisplayBackEnds();
+  return backEnds.empty() ? nullptr : &backEnds.back();
+}
 
 const emu::DisplayBackEnd* AskedBackEnd(const DisplayOptions& options) {
   if (options.asked) return options.asked;
@@ -126,6 +129,8 @@ DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments) {
   options.hostWindow = GivesAHostWindow(arguments);
   return options;
 }
+
+const emu::DisplayBackEnd* OpenedBackEnd() { return opened; }
 
 const std::string* OpenSaverDisplay(const DisplayOptions& options) {
   static bool tried = false, opened = false;

@@ -25,9 +25,16 @@ struct DisplayOptions {
 // The options, anywhere on the command line; they are taken out.
 DisplayOptions TakeDisplayOptions(std::vector<std::string>& arguments);
 
+// The back end tried first (where nothing answers at a display named by its
+// variable alone, opening it gives way to the next); null when the build has none.
+const emu::DisplayBackEnd* ChosenBackEnd(const DisplayOptions& options);
+
 // Opened on first need and made the platform's display; null, and said why,
 // when there is none. The name is the display's as the user named it, for messages.
 const std::string* OpenSaverDisplay(const DisplayOptions& options);
+
+// The back end whose display was opened; null before, or when none could be.
+const emu::DisplayBackEnd* OpenedBackEnd();
 
 // The back end asked for by the options, QUELLIX_DISPLAY or a host's window;
 // null when the choice is left to the variables.

@@ -94,6 +94,10 @@ class Display {
 // opens. The start-up chooses among those its build has (startup/back_ends.h).
 struct DisplayOpenOptions {
   bool verbose = false;  // say on stderr how the saver is shown
+  // Under quellix-locker (X11): the locker's window that the full-screen
+  // window goes inside, and the link that its input comes over.
+  unsigned long lockerCover = 0;
+  int lockerInput = -1;
 };
 struct DisplayBackEnd {
   const char* kind;      // as QUELLIX_DISPLAY names it

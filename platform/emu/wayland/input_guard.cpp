@@ -3,7 +3,7 @@
 //
 // - Password on, a session lock offered: the session is locked and the saver
 //   draws on its lock surfaces. It stays locked if the saver dies, and the
-//   parent that started it starts it again (saver_restarts.h).
+//   parent that started it starts it again (startup/saver_keeper.h).
 // - Else layer surfaces that ask for the keyboard alone, under the input
 //   inhibitor where the compositor has it and no other program holds it.
 //   With the password off, never the session lock: a crash must give the
@@ -14,6 +14,7 @@
 
 #include "platform/emu/user/system_parameters.h"
 #include "platform/emu/wayland/inhibitor_probe.h"
+#include "platform/emu/wayland/lock_report.h"
 #include "platform/emu/wayland/wayland_display.h"
 
 namespace emu::wayland {
@@ -68,6 +69,9 @@ void WaylandDisplay::LockSession() {
       [](void* data, ext_session_lock_v1*) { static_cast<WaylandDisplay*>(data)->sessionLockRefused_ = true; }};
   sessionLock_ = ext_session_lock_manager_v1_lock(connection_->globals().sessionLockManager);
   ext_session_lock_v1_add_listener(sessionLock_, &listener, this);
+  // Said before the compositor answers: it may keep the session locked from
+  // the request on, should we die before we learn that it did.
+  ReportSessionLock();
 }
 
 // The session is unlocked for sure before the process may end.

@@ -8,7 +8,6 @@
 
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
-#include "platform/emu/user/system_parameters.h"
 #include "platform/emu/user/window_table.h"
 #include "platform/emu/x11/foreign_window.h"
 #include "platform/emu/x11/running_saver.h"
@@ -50,7 +49,6 @@ X11Display::X11Display(std::unique_ptr<Connection> connection, const VisualChoic
       wakeup_(connection_->fd()) {}
 
 X11Display::~X11Display() {
-  lock_.reset();
   natives_.clear();
   ReleaseVisual(connection_->display(), visual_);
 }
@@ -59,24 +57,32 @@ X11Display::~X11Display() {
 // here), so it gets no X window at all.
 void X11Display::CreateNativeWindow(const NativeWindowRequest& request) {
   if (!request.visible) return;
-  WindowIdentity identity{request.title.c_str(), request.className.c_str()};
-  std::unique_ptr<XWindow> window;
   VisualChoice visual = visual_;
-  if (request.foreignParent != 0) {
-    visual = ChildVisual(connection_->display(), request.foreignParent, visual_);
-    window = CreateChildOf(request.foreignParent, request.screenRect, visual, identity);
-    if (!window) {
-      lostParents_.push_back(request.foreignParent);
-      return;
-    }
-  } else {
-    window = MakeTopLevel(request);
-  }
+  ::Window parent = ParentOf(request);
+  std::unique_ptr<XWindow> window = parent != 0 ? MakeChild(request, parent, &visual) : MakeTopLevel(request);
+  if (!window) return;
   window->ShowCursor(cursorVisible_);
   std::unique_ptr<WindowPresenter> presenter = presenters_.ForWindow(window->id(), visual);
-  Native& native = natives_[request.id] =
-      Native{request.id, std::move(window), std::move(presenter), false, request, visual};
-  if (request.foreignParent == 0 && request.topmost) KeepFullScreen(native);
+  natives_[request.id] = Native{request.id, std::move(window), std::move(presenter), false, request, visual};
+}
+
+// A foreign window's child; under the locker, the full-screen window too.
+::Window X11Display::ParentOf(const NativeWindowRequest& request) const {
+  if (request.foreignParent == 0 && request.topmost && locker_) return locker_->cover();
+  return request.foreignParent;
+}
+
+std::unique_ptr<XWindow> X11Display::MakeChild(const NativeWindowRequest& request, ::Window parent,
+                                               VisualChoice* visual) {
+  WindowIdentity identity{request.title.c_str(), request.className.c_str()};
+  *visual = ChildVisual(connection_->display(), parent, visual_);
+  std::unique_ptr<XWindow> window = CreateChildOf(parent, request.screenRect, *visual, identity);
+  if (!window) {
+    lostParents_.push_back(parent);
+  } else if (parent != request.foreignParent) {
+    locker_->NameWindow(window->id());
+  }
+  return window;
 }
 
 std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& request) {
@@ -91,39 +97,7 @@ std::unique_ptr<XWindow> X11Display::MakeTopLevel(const NativeWindowRequest& req
   return window;
 }
 
-// With the password on, the full-screen saver locks the screen.
-void X11Display::KeepFullScreen(Native& native) {
-  ::Display* display = connection_->display();
-  if (!emu::ScreenSaverRunning()) return;
-  if (!lock_) {
-    lock_ = std::make_unique<ScreenLock>(display, connection_->root(), native.request.screenRect);
-    wakeup_.Watch(lock_->timerFd());
-  }
-  lockedId_ = native.id;
-  lock_->Guard(*native.window);
-}
-
-// Until the password is accepted, a window that another client destroys is
-// made anew at once.
-void X11Display::MakeAgain(Native& native) {
-  std::fputs("quellix: another client destroyed the saver's window: a new one keeps the screen locked\n",
-             stderr);
-  native.presenter.reset();
-  native.window = MakeTopLevel(native.request);
-  native.window->ShowCursor(cursorVisible_);
-  native.presenter = presenters_.ForWindow(native.window->id(), native.visual);
-  native.mapExposed = false;
-  KeepFullScreen(native);
-}
-
-void X11Display::Unlock() {
-  wakeup_.Unwatch(lock_->timerFd());
-  lock_.reset();
-  lockedId_ = 0;
-}
-
 void X11Display::DestroyNativeWindow(std::uint32_t id) {
-  if (lock_ && id == lockedId_) Unlock();
   auto found = natives_.find(id);
   if (found == natives_.end()) return;
   presenters_.Retire(*found->second.presenter);
@@ -163,7 +137,6 @@ void X11Display::MoveNativeWindow(std::uint32_t id, const win::RECT& screenRect)
   ::Window parent = native.window->foreignParent();
   std::optional<win::RECT> area = parent ? InParent(parent, screenRect) : screenRect;
   if (!area) return;  // the host's window is going: its DestroyNotify follows
-  if (lock_ && id == lockedId_) lock_->Cover(screenRect);
   native.window->MoveResize(*area);
   presenters_.Retire(*native.presenter);
   native.presenter.reset();
@@ -206,7 +179,7 @@ void X11Display::PumpEvents() {
   if (pumping_) return;  // a window's destruction may pump again
   pumping_ = true;
   wakeup_.Drain();
-  if (lock_) lock_->OnTimer();
+  TakeLockerInput();
   std::vector<::Window> lost;
   lost.swap(lostParents_);
   for (::Window parent : lost) ReportForeignWindowGone(static_cast<std::uint32_t>(parent));
@@ -236,7 +209,6 @@ void X11Display::FollowConfigure(XEvent& event) {
 }
 
 void X11Display::Handle(XEvent& event) {
-  if (lock_) lock_->Handle(event);
   if (event.type == ConfigureNotify) FollowConfigure(event);
   for (auto& [id, native] : natives_) {
     if (native.presenter->HandleEvent(event)) return;
@@ -300,10 +272,6 @@ void X11Display::HandleDestroyed(::Window window) {
     return;
   }
   native->window->MarkGone();
-  if (lock_ && native->id == lockedId_) {
-    MakeAgain(*native);
-    return;
-  }
   ::Window parent = native->window->foreignParent();
   std::uint32_t id = native->id;
   if (parent != 0 && !ForeignClientRect(connection_->display(), parent)) {
@@ -312,6 +280,22 @@ void X11Display::HandleDestroyed(::Window window) {
   }
   ReportDisplayFailure({"the saver's window " + Hex(window) + " was destroyed by another client"});
   win::DestroyWindow(ToHandle(id));
+}
+
+void X11Display::RunUnderLocker(::Window cover, int inputFd) {
+  locker_ = std::make_unique<LockerLink>(connection_->display(), cover, inputFd);
+  wakeup_.Watch(inputFd);
+}
+
+// The locker passes on the input it holds the grabs for; once it is gone
+// there is none.
+void X11Display::TakeLockerInput() {
+  if (!locker_ || locker_->closed()) return;
+  while (std::optional<XEvent> event = locker_->NextEvent()) {
+    Handle(*event);
+    explicit_bzero(&*event, sizeof *event);
+  }
+  if (locker_->closed()) wakeup_.Unwatch(locker_->fd());
 }
 
 void X11Display::ReportPendingMotion() {
@@ -365,7 +349,9 @@ namespace {
 std::unique_ptr<emu::Display> OpenDisplay(const DisplayOpenOptions& options, std::string* error) {
   std::optional<PresenterRequest> presenter = ParsePresenterRequest(std::getenv("QUELLIX_PRESENTER"), error);
   if (!presenter) return nullptr;
-  return X11Display::Open(nullptr, error, {*presenter, options.verbose});
+  std::unique_ptr<X11Display> display = X11Display::Open(nullptr, error, {*presenter, options.verbose});
+  if (display && options.lockerCover != 0) display->RunUnderLocker(options.lockerCover, options.lockerInput);
+  return display;
 }
 
 bool CheckSettings(std::string* problem) {

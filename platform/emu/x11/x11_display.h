@@ -3,10 +3,9 @@
 // grabbed, a preview as the child of a foreign window), the screen surface
 // presented into them, and X events reported as the platform's input.
 // While it is open, a terminating signal ends the run as a destroyed window
-// does, and SIGUSR1 erases its windows again (loop_wakeup.h). While
-// the system says a screen saver runs (SPI_SCREENSAVERRUNNING: its password is
-// on), the full-screen window keeps the screen locked (screen_lock.h), and is
-// made anew when another client destroys it.
+// does, and SIGUSR1 erases its windows again (loop_wakeup.h). Under the
+// locker, which holds the lock, the full-screen window is a child of the
+// locker's cover and its input comes from the locker (locker_link.h).
 #pragma once
 
 #include <map>
@@ -19,8 +18,8 @@
 #include "platform/emu/user/loop_wakeup.h"
 #include "platform/emu/x11/connection.h"
 #include "platform/emu/x11/event_translation.h"
+#include "platform/emu/x11/locker_link.h"
 #include "platform/emu/x11/presenter_choice.h"
-#include "platform/emu/x11/screen_lock.h"
 #include "platform/emu/x11/visual.h"
 #include "platform/emu/x11/window_presenter.h"
 #include "platform/emu/x11/x_window.h"
@@ -55,6 +54,10 @@ class X11Display : public emu::Display {
   ::Window XWindowOf(std::uint32_t id) const;  // 0 when it has none
   ::Display* xDisplay() const { return connection_->display(); }
 
+  // The saver runs under quellix-locker: its full-screen window goes inside
+  // the cover, and its input comes over inputFd. Before any window is made.
+  void RunUnderLocker(::Window cover, int inputFd);
+
  private:
   struct Native {
     std::uint32_t id;
@@ -68,9 +71,10 @@ class X11Display : public emu::Display {
   X11Display(std::unique_ptr<Connection> connection, const VisualChoice& visual,
              const PresenterOptions& presenters);
   std::unique_ptr<XWindow> MakeTopLevel(const NativeWindowRequest& request);
-  void KeepFullScreen(Native& native);
-  void MakeAgain(Native& native);
-  void Unlock();
+  ::Window ParentOf(const NativeWindowRequest& request) const;
+  std::unique_ptr<XWindow> MakeChild(const NativeWindowRequest& request, ::Window parent,
+                                     VisualChoice* visual);
+  void TakeLockerInput();
   Native* NativeOf(::Window window);
   std::unique_ptr<XWindow> CreateChildOf(::Window parent, const win::RECT& screenRect,
                                          const VisualChoice& visual, const WindowIdentity& identity);
@@ -88,9 +92,8 @@ class X11Display : public emu::Display {
   PresenterChoice presenters_;
   EventTranslator translator_;
   std::map<std::uint32_t, Native> natives_;
-  std::unique_ptr<ScreenLock> lock_;  // of the full-screen window lockedId_
-  std::uint32_t lockedId_ = 0;
-  std::vector<::Window> lostParents_;  // gone before their child could watch them
+  std::unique_ptr<LockerLink> locker_;  // under the locker
+  std::vector<::Window> lostParents_;   // gone before their child could watch them
   bool cursorVisible_ = true;
   bool pumping_ = false;
   bool motionPending_ = false;

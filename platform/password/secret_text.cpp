@@ -1,9 +1,9 @@
-#include "platform/components/secret_text.h"
+#include "platform/password/secret_text.h"
 
 #include <glib.h>
 #include <sodium.h>
 
-namespace components {
+namespace password {
 namespace {
 
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
@@ -71,4 +71,4 @@ bool IsPasswordText(const char* text) {
   return true;
 }
 
-}  // namespace components
+}  // namespace password

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace components {
+namespace password {
 
 class SecretText {
  public:
@@ -40,4 +40,4 @@ bool IsPasswordCharacter(char32_t character);
 // Valid UTF-8 made of them alone.
 bool IsPasswordText(const char* text);
 
-}  // namespace components
+}  // namespace password

@@ -1,0 +1,228 @@
+#include "platform/locker/cover.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/locker/x_connection.h"
+
+namespace locker {
+namespace {
+
+constexpr auto kRetry = std::chrono::milliseconds(100);  // ten tries a second: soon, and never a busy loop
+constexpr long kCoverEvents = StructureNotifyMask | SubstructureNotifyMask | VisibilityChangeMask |
+                              FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                              ButtonReleaseMask | PointerMotionMask;
+constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// The window an event is about: for those of a parent's children, the child.
+::Window Subject(const XEvent& event) {
+  switch (event.type) {
+    case ConfigureNotify:
+      return event.xconfigure.window;
+    case UnmapNotify:
+      return event.xunmap.window;
+    case MapNotify:
+      return event.xmap.window;
+    case ReparentNotify:
+      return event.xreparent.window;
+    case DestroyNotify:
+      return event.xdestroywindow.window;
+    case CreateNotify:
+      return event.xcreatewindow.window;
+    default:
+      return event.xany.window;
+  }
+}
+
+bool Contains(const std::vector<::Window>& windows, ::Window window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+}  // namespace
+
+Cover::Cover(::Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+  XWindowAttributes screen{};
+  XGetWindowAttributes(display_, root_, &screen);
+  width_ = screen.width;
+  height_ = screen.height;
+  XSelectInput(display_, root_, StructureNotifyMask);  // the screen's size
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+  attributes.override_redirect = True;
+  attributes.event_mask = kCoverEvents;
+  window_ =
+      XCreateWindow(display_, root_, 0, 0, unsigned(width_), unsigned(height_), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+  XStoreName(display_, window_, "Quellix locker");
+  XMapRaised(display_, window_);
+  TryGrabs();
+}
+
+Cover::~Cover() {
+  XUngrabKeyboard(display_, CurrentTime);
+  XUngrabPointer(display_, CurrentTime);
+  if (!gone_) XDestroyWindow(display_, window_);
+  XFlush(display_);
+}
+
+void Cover::AcceptSaverWindow(::Window window) {
+  saver_ = window;
+  awaiting_ = false;
+  std::vector<::Window> judged;
+  judged.swap(unnamed_);
+  for (::Window inside : judged) JudgeWindowInside(inside);
+  if (saver_ == 0) return;
+  QuietErrors quiet(display_);  // the saver may be gone already
+  XSelectInput(display_, saver_, SubstructureNotifyMask);
+  XResizeWindow(display_, saver_, unsigned(width_), unsigned(height_));
+}
+
+// Before the saver has named its window, a new one inside may be it.
+void Cover::JudgeWindowInside(::Window window) {
+  if (window == saver_ || Contains(own_, window)) return;
+  if (saver_ == 0 && awaiting_ && !Contains(unnamed_, window)) {
+    unnamed_.push_back(window);
+    return;
+  }
+  DestroyStranger(window);
+}
+
+void Cover::DestroyStranger(::Window window) {
+  std::fprintf(stderr, "quellix: another client made a window inside the lock; it is destroyed\n");
+  QuietErrors quiet(display_);
+  XDestroyWindow(display_, window);
+}
+
+Cover::Change Cover::Handle(const XEvent& event) {
+  ::Window subject = Subject(event);
+  if (event.type == ConfigureNotify && subject == root_) {
+    Follow(event.xconfigure.width, event.xconfigure.height);
+    return Change::kResized;
+  }
+  if (subject == window_) {
+    PutBack(event);
+    return Change::kNone;
+  }
+  return HandleInside(event, subject);
+}
+
+// Children of the cover and of the saver's window report to their parent.
+Cover::Change Cover::HandleInside(const XEvent& event, ::Window subject) {
+  ::Window parent = event.xany.window;  // for these events, the window they were selected on
+  bool inCover = parent == window_;
+  bool inSaver = saver_ != 0 && parent == saver_;
+  switch (event.type) {
+    case CreateNotify:
+    case ReparentNotify:
+      if (event.type == ReparentNotify) parent = event.xreparent.parent;
+      if (parent == window_) JudgeWindowInside(subject);
+      if (saver_ != 0 && parent == saver_) DestroyStranger(subject);  // the saver makes none there
+      return Change::kNone;
+    case UnmapNotify:  // by another client, or on the way to its end
+      if (inCover && subject == saver_) {
+        QuietErrors quiet(display_);
+        XMapWindow(display_, saver_);
+      }
+      return Change::kNone;
+    case DestroyNotify:
+      if (subject == saver_) saver_ = 0;
+      std::erase(unnamed_, subject);
+      return Change::kNone;
+    case MapNotify:
+    case ConfigureNotify:
+      return inCover || inSaver ? Change::kRestacked : Change::kNone;
+    default:
+      return Change::kNone;
+  }
+}
+
+// Unmapped, moved, put under another window, covered or left without the
+// focus: the grabs may be lost with it, so they are taken again.
+void Cover::PutBack(const XEvent& event) {
+  switch (event.type) {
+    case UnmapNotify:  // the grabs are taken again once it is mapped
+      XMapRaised(display_, window_);
+      RegrabSoon();
+      return;
+    case ReparentNotify:
+      if (event.xreparent.parent == root_) return;
+      XReparentWindow(display_, window_, root_, 0, 0);
+      XMapRaised(display_, window_);
+      RegrabSoon();
+      return;
+    case ConfigureNotify:
+      if (event.xconfigure.x == 0 && event.xconfigure.y == 0 && event.xconfigure.width == width_ &&
+          event.xconfigure.height == height_)
+        return;
+      XMoveResizeWindow(display_, window_, 0, 0, unsigned(width_), unsigned(height_));
+      XRaiseWindow(display_, window_);
+      break;
+    case VisibilityNotify:
+      if (event.xvisibility.state == VisibilityUnobscured) return;
+      XRaiseWindow(display_, window_);
+      break;
+    case FocusOut:
+      break;
+    case MapNotify:  // mapped again: grabbed at once, before any key can slip past
+      keyboardGrabbed_ = pointerGrabbed_ = false;
+      TryGrabs();
+      return;
+    case DestroyNotify:
+      gone_ = true;
+      return;
+    default:
+      return;
+  }
+  // While a try is due, the timer makes it: a client that takes the focus
+  // back every time it loses it must not drive a busy loop with us.
+  if (nextTry_) return;
+  keyboardGrabbed_ = pointerGrabbed_ = false;
+  TryGrabs();
+}
+
+void Cover::Follow(int width, int height) {
+  width_ = width;
+  height_ = height;
+  XMoveResizeWindow(display_, window_, 0, 0, unsigned(width_), unsigned(height_));
+  if (saver_ == 0) return;
+  QuietErrors quiet(display_);
+  XResizeWindow(display_, saver_, unsigned(width_), unsigned(height_));
+}
+
+void Cover::RegrabSoon() {
+  keyboardGrabbed_ = pointerGrabbed_ = false;
+  if (!nextTry_) nextTry_ = Clock::now() + kRetry;
+}
+
+void Cover::TryGrabsIfDue() {
+  if (!nextTry_ || Clock::now() < *nextTry_) return;
+  nextTry_.reset();
+  TryGrabs();
+}
+
+void Cover::TryGrabs() {
+  if (!keyboardGrabbed_)
+    keyboardGrabbed_ =
+        XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  if (!pointerGrabbed_)
+    pointerGrabbed_ = XGrabPointer(display_, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime) == GrabSuccess;
+  if (keyboardGrabbed_ && pointerGrabbed_) {
+    if (waitingSaid_)
+      std::fputs("quellix: the keyboard and the pointer are grabbed: the screen is locked\n", stderr);
+    waitingSaid_ = false;
+    return;
+  }
+  if (!waitingSaid_)
+    std::fputs(
+        "quellix: another client holds the keyboard or the pointer: the screen stays covered and locked, and "
+        "quellix tries again until the grab succeeds\n",
+        stderr);
+  waitingSaid_ = true;
+  // Meanwhile what is typed at least comes to us rather than to another window.
+  QuietErrors quiet(display_);
+  XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+  nextTry_ = Clock::now() + kRetry;
+}
+
+}  // namespace locker

@@ -1,0 +1,76 @@
+// The black window over the whole screen that the locker keeps up until the
+// password is accepted. It is override-redirect (no window manager frames or
+// moves it) and kept mapped, raised, in place, under the root and as large as
+// the screen, whatever another client does; it follows the screen when the
+// screen grows or shrinks. The keyboard and the pointer are grabbed, taken
+// again after any loss, and tried again ten times a second while another
+// client holds one. Inside it only the saver's window (as the saver named it)
+// and the locker's own windows may stand: any other is destroyed. The pointer
+// looks as the window under it has it: the saver hides it over its picture.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace locker {
+
+class Cover {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Made, mapped and grabbed at once (as far as another client lets it).
+  explicit Cover(::Display* display);
+  ~Cover();
+  Cover(const Cover&) = delete;
+  Cover& operator=(const Cover&) = delete;
+
+  ::Window window() const { return window_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool keyboardGrabbed() const { return keyboardGrabbed_; }
+  bool gone() const { return gone_; }  // another client destroyed it
+
+  // A saver starts: a window made inside before it names its own may be that.
+  void AwaitSaverWindow() { awaiting_ = true; }
+  // The window the saver draws in, as the saver named it: kept, and sized
+  // with the cover. 0: the saver has none (any window left inside goes).
+  void AcceptSaverWindow(::Window window);
+  void AcceptOwnWindow(::Window window) { own_.push_back(window); }
+
+  enum class Change { kNone, kRestacked, kResized };
+  // Any event: undoes what another client did to the cover and inside it.
+  Change Handle(const XEvent& event);
+
+  // When the grabs are to be tried again; none while both are held.
+  std::optional<Clock::time_point> nextTry() const { return nextTry_; }
+  void TryGrabsIfDue();
+
+ private:
+  void PutBack(const XEvent& event);
+  Change HandleInside(const XEvent& event, ::Window subject);
+  void JudgeWindowInside(::Window window);
+  void DestroyStranger(::Window window);
+  void Follow(int width, int height);
+  void RegrabSoon();
+  void TryGrabs();
+
+  ::Display* display_;
+  ::Window root_;
+  ::Window window_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  ::Window saver_ = 0;
+  std::vector<::Window> own_;
+  std::vector<::Window> unnamed_;  // made inside before the saver named its window
+  std::optional<Clock::time_point> nextTry_;
+  bool keyboardGrabbed_ = false;
+  bool pointerGrabbed_ = false;
+  bool waitingSaid_ = false;
+  bool awaiting_ = false;  // a saver started and has not named its window
+  bool gone_ = false;
+};
+
+}  // namespace locker
