@@ -9,6 +9,7 @@ namespace locker {
 namespace {
 
 constexpr auto kRetry = std::chrono::milliseconds(100);  // ten tries a second: soon, and never a busy loop
+constexpr auto kLook = std::chrono::seconds(1);
 constexpr long kCoverEvents = StructureNotifyMask | SubstructureNotifyMask | VisibilityChangeMask |
                               FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                               ButtonReleaseMask | PointerMotionMask;
@@ -40,7 +41,8 @@ bool Contains(const std::vector<::Window>& windows, ::Window window) {
 
 }  // namespace
 
-Cover::Cover(::Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+Cover::Cover(::Display* display)
+    : display_(display), root_(DefaultRootWindow(display)), nextLook_(Clock::now() + kLook) {
   XWindowAttributes screen{};
   XGetWindowAttributes(display_, root_, &screen);
   width_ = screen.width;
@@ -194,9 +196,31 @@ void Cover::RegrabSoon() {
   if (!nextTry_) nextTry_ = Clock::now() + kRetry;
 }
 
-void Cover::TryGrabsIfDue() {
+void Cover::KeepUp() {
+  if (Clock::now() >= nextLook_) LookAsItIs();
   if (!nextTry_ || Clock::now() < *nextTry_) return;
   nextTry_.reset();
+  TryGrabs();
+}
+
+// The events tell what others do to the cover, but under load one of ours may
+// be answered in an order we did not foresee: once a second the cover is
+// looked at as it stands, put back where it must be, and the grabs renewed.
+void Cover::LookAsItIs() {
+  nextLook_ = Clock::now() + kLook;
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, window_, &rootReturn, &parent, &children, &count) && parent != root_)
+    XReparentWindow(display_, window_, root_, 0, 0);
+  if (children != nullptr) XFree(children);
+  children = nullptr;
+  bool onTop = XQueryTree(display_, root_, &rootReturn, &parent, &children, &count) && count > 0 &&
+               children[count - 1] == window_;
+  if (children != nullptr) XFree(children);
+  XWindowAttributes attributes{};
+  if (!onTop || (XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state != IsViewable))
+    XMapRaised(display_, window_);
+  keyboardGrabbed_ = pointerGrabbed_ = false;
   TryGrabs();
 }
 

@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -44,9 +45,9 @@ class Cover {
   // Any event: undoes what another client did to the cover and inside it.
   Change Handle(const XEvent& event);
 
-  // When the grabs are to be tried again; none while both are held.
-  std::optional<Clock::time_point> nextTry() const { return nextTry_; }
-  void TryGrabsIfDue();
+  // When KeepUp has work: a grab to try again, or the look once a second.
+  Clock::time_point nextWork() const { return nextTry_ ? std::min(*nextTry_, nextLook_) : nextLook_; }
+  void KeepUp();
 
  private:
   void PutBack(const XEvent& event);
@@ -56,6 +57,7 @@ class Cover {
   void Follow(int width, int height);
   void RegrabSoon();
   void TryGrabs();
+  void LookAsItIs();
 
   ::Display* display_;
   ::Window root_;
@@ -66,6 +68,7 @@ class Cover {
   std::vector<::Window> own_;
   std::vector<::Window> unnamed_;  // made inside before the saver named its window
   std::optional<Clock::time_point> nextTry_;
+  Clock::time_point nextLook_;
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool waitingSaid_ = false;

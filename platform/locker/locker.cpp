@@ -65,7 +65,7 @@ int Locker::Run() {
     HearTheSaver();
     if (saver_.CollectIfEnded()) cover_->AcceptSaverWindow(0);
     if (saver_.StartIfDue(cover_->window())) cover_->AwaitSaverWindow();
-    cover_->TryGrabsIfDue();
+    cover_->KeepUp();
     if (prompt_.shown()) HandlePrompt(prompt_.Tick(Clock::now()));
     DrawPrompt();
     XFlush(x_->display());
@@ -241,7 +241,7 @@ void Locker::DrawPrompt() {
 void Locker::WaitForWork() {
   std::vector<pollfd> ready{{x_->fd(), POLLIN, 0}, {wake_[0], POLLIN, 0}};
   for (int fd : saver_.fds()) ready.push_back({fd, POLLIN, 0});
-  std::optional<Clock::time_point> next = cover_->nextTry();
+  std::optional<Clock::time_point> next = cover_->nextWork();
   auto sooner = [&](std::optional<Clock::time_point> when) {
     if (when && (!next || *when < *next)) next = when;
   };

@@ -282,6 +282,17 @@ TEST_F(Locker, TwoStartsAtOnceLockOnce) {
   Unlock(winner);
 }
 
+// The claim on the display is the one file the lock makes: where it cannot be
+// made (a full disk, a runtime folder that is gone), the screen locks all the
+// same, without it.
+TEST_F(Locker, AClaimThatCannotBeMadeStillLocks) {
+  LockWith("pw");
+  auto locker = Start({"/s"}, uid_t(-1), {"XDG_RUNTIME_DIR=" + (home_.root() / "gone").string()});
+  EXPECT_TRUE(Says(*locker, "locking without the claim")) << locker->errors();
+  EXPECT_TRUE(WaitUntil([&] { return Locked() && SaverUnder(*locker) > 0; })) << locker->errors();
+  Unlock(*locker);
+}
+
 // The hash needs 64 MiB; a limit that leaves less (ulimit -v) is named, and
 // the right password is not taken for a wrong one.
 TEST_F(Locker, MemoryForTheHashThatTheSystemRefusesIsSaid) {

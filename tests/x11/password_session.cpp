@@ -42,12 +42,12 @@ void PasswordSession::TearDown() {
 }
 
 // GTK's own caches are not leaks of ours.
-std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::string>& arguments, uid_t user) {
-  auto program = std::make_unique<SaverProcess>(
-      server_->name(), arguments,
-      std::vector<std::string>{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1", "GDK_BACKEND=x11",
-                               "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS},
-      "", user);
+std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::string>& arguments, uid_t user,
+                                                     const std::vector<std::string>& environment) {
+  std::vector<std::string> variables{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1",
+                                     "GDK_BACKEND=x11", "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS};
+  variables.insert(variables.begin(), environment.begin(), environment.end());
+  auto program = std::make_unique<SaverProcess>(server_->name(), arguments, variables, "", user);
   EXPECT_TRUE(program->started());
   return program;
 }

@@ -28,8 +28,10 @@ class PasswordSession : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // quellix with the test's settings folder (where the test reads the password).
-  std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments, uid_t user = uid_t(-1));
+  // quellix with the test's settings folder (where the test reads the password),
+  // and the environment's NAME=VALUE entries given.
+  std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments, uid_t user = uid_t(-1),
+                                      const std::vector<std::string>& environment = {});
   // The password stored and switched on, as a user would with /a and --use-password.
   void LockWith(const char* password);
 

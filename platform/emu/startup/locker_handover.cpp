@@ -1,5 +1,7 @@
 #include "platform/emu/startup/locker_handover.h"
 
+#include <limits.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +39,8 @@ std::optional<unsigned long> TakeLockerCover(std::vector<std::string>& arguments
 // locker installed beside it, in libexec.
 std::string LockerPath() {
   std::string self = ThisProgram();
-  if (self == QUELLIX_BUILD_PROGRAM) return QUELLIX_BUILD_LOCKER;
+  char built[PATH_MAX];  // the kernel names the program by its real path
+  if (realpath(QUELLIX_BUILD_PROGRAM, built) != nullptr && self == built) return QUELLIX_BUILD_LOCKER;
   return self.substr(0, self.rfind('/') + 1) + QUELLIX_INSTALLED_LOCKER;
 }
 
