@@ -98,18 +98,22 @@ class RowBits {
   std::vector<std::uint64_t> toggles_, runs_;
 };
 
-// The words that edges reach on the next rows rows, from the row they are
-// on: an edge moves by stepX or stepX + 1 a row, and its line keeps within
-// its columns.
+// The words that the edges reach over the next `rows` rows, from the row
+// they are on: an edge moves by stepX or stepX + 1 a row, and its line keeps
+// within its columns. An edge far off the area may come into it after a few
+// rows of long steps; one whose step alone spans the coordinates' range may
+// reach anywhere (and rows times its step could overflow).
 inline void WordsReached(std::span<const Edge> e, std::int64_t rows, bool lines, const RowWords& words,
                          int& from, int& to) {
-  // A step wider than the area leaves it within a row: no wider bound is needed.
-  const std::int64_t widest = words.right - words.left + 1;
+  constexpr std::int64_t kLongest = std::int64_t{1} << 31;  // rows, too, stay below it
   std::int64_t lo = words.right, hi = words.left;
   for (const Edge& edge : e) {
-    const std::int64_t step = std::clamp(edge.stepX, -widest, widest);
-    lo = std::min(lo, edge.x + std::min<std::int64_t>(0, rows * step));
-    hi = std::max(hi, edge.x + std::max<std::int64_t>(0, rows * (step + 1)));
+    if (edge.stepX <= -kLongest || edge.stepX >= kLongest) {
+      lo = words.left, hi = words.right;
+      continue;
+    }
+    lo = std::min(lo, edge.x + std::min<std::int64_t>(0, rows * edge.stepX));
+    hi = std::max(hi, edge.x + std::max<std::int64_t>(0, rows * (edge.stepX + 1)));
     if (lines) lo = std::min(lo, edge.line.low), hi = std::max(hi, edge.line.high - 1);
   }
   from = int(std::clamp(lo, words.left, words.right - 1) >> 6);

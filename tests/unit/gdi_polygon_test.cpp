@@ -62,6 +62,22 @@ void ReferenceLine(const Edge& e, const RECT& area, std::vector<std::uint8_t>& p
   }
 }
 
+// The picture of a polygon by the plain definitions, on a black surface of
+// width x height: filled, outlined, or both in the fill's colour.
+std::vector<std::uint8_t> ReferencePicture(const std::vector<Edge>& edges, const RECT& area, int width, int height,
+                                           bool fill, bool outline) {
+  std::vector<std::uint8_t> expected(std::size_t(width) * height, 0);
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      if (fill && ReferenceInside(edges, x, y)) expected[y * width + x] = kFill;
+    }
+  }
+  if (outline) {
+    for (const Edge& e : edges) ReferenceLine(e, area, expected, width, fill ? kFill : kPen);
+  }
+  return expected;
+}
+
 }  // namespace
 
 class GdiPolygon : public GdiTest {
@@ -151,6 +167,16 @@ TEST_F(GdiPolygon, ClippedAtTheSurfaceEdgesWithoutWrapping) {
             (std::vector<std::string>(4, "######")));
 }
 
+// Rows that four edges cross, one of them coming in from far right of the
+// surface in steps longer than it is wide: the row is filled from where it
+// comes in, though the other edges stay far off.
+TEST_F(GdiPolygon, AnEdgeComingInFromFarOffInLongStepsFillsFromWhereItEnters) {
+  const std::vector<POINT> points = {{6000, 0}, {0, 20}, {8000, 20}, {8000, 0}, {8100, 20}, {8100, 0}};
+  Draw(256, 24, points, true, false);
+  EXPECT_EQ(AllPixels(), ReferencePicture(EdgesOf(points, {0, 0}), {0, 0, 256, 24}, 256, 24, true, false));
+  EXPECT_EQ(Pixel(255, 19), kFill);
+}
+
 TEST_F(GdiPolygon, ChildDcDrawsOnlyInsideItsAreaAtItsOrigin) {
   UseSurface(16, 8);
   HDC child = gdi::CreateSurfaceDC(&surface, {4, 2}, {4, 2, 10, 6});
@@ -226,18 +252,10 @@ TEST_F(GdiPolygon, MatchesTheReferenceOnRandomPolygons) {
         Polygon(child, points.data(), count);
         gdi::DeleteSurfaceDC(child);
 
-        std::vector<std::uint8_t> expected(std::size_t(width) * height, 0);
         const RECT area = {field.clip.left, field.clip.top, std::min<LONG>(field.clip.right, width),
                            std::min<LONG>(field.clip.bottom, height)};
-        for (int y = area.top; y < area.bottom; ++y) {
-          for (int x = area.left; x < area.right; ++x) {
-            if (fill && ReferenceInside(edges, x, y)) expected[y * width + x] = kFill;
-          }
-        }
-        if (outline) {
-          for (const Edge& e : edges) ReferenceLine(e, area, expected, width, fill ? kFill : kPen);
-        }
-        ASSERT_EQ(AllPixels(), expected) << width << " wide, round " << round << ", mode " << mode;
+        ASSERT_EQ(AllPixels(), ReferencePicture(edges, area, width, height, fill, outline))
+            << width << " wide, round " << round << ", mode " << mode;
       }
     }
   }

@@ -75,6 +75,16 @@ TEST_F(SaverOnWayland, EveryOutputIsCoveredAlsoOneAddedWhileItRuns) {
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
 }
 
+// A scaled output (HiDPI) is covered whole, in its own pixels too.
+TEST_F(SaverOnWayland, AnOutputOfScaleTwoIsCoveredWhole) {
+  ASSERT_TRUE(sway_->Message({"output", "HEADLESS-1", "scale", "2", "scale_filter", "nearest"}));
+  auto saver = StartCovering();
+  EXPECT_EQ(Screenshot(*sway_).width(), kWidth) << "the picture is taken in the output's own pixels";
+  EXPECT_TRUE(KeepsAnimating());
+  ASSERT_TRUE(Keys({"-k", "space"}));
+  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
 // What the saver does on compositors that lack the layer shell, or whose
 // input inhibitor another program holds: it covers the outputs all the same
 // and says what that means.
