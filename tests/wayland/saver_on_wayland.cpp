@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "platform/password/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/wayland/connection.h"
-#include "tests/wayland/screenshot.h"
+#include "platform/password/password_store.h"
 #include "tests/support/xvfb.h"
+#include "tests/wayland/screenshot.h"
 
 namespace waylandtest {
 
@@ -71,16 +71,16 @@ void SaverOnWayland::SwitchPasswordOn(const char* password) {
   EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
 }
 
-bool SaverOnWayland::PromptShown() {
-  Screenshot shot(*sway_);
+bool SaverOnWayland::PromptShown(const std::string& output) {
+  Screenshot shot(*sway_, output);
   if (shot.width() == 0) return false;
-  gdi::Rgb title =
-      shot.Color((kWidth - components::kPromptWidth) / 2 + 100, (kHeight - components::kPromptHeight) / 2 + 12);
+  gdi::Rgb title = shot.Color((shot.width() - components::kPromptWidth) / 2 + 100,
+                              (shot.height() - components::kPromptHeight) / 2 + 12);
   return title.r == 0 && title.g == 0 && title.b == 128;
 }
 
-bool SaverOnWayland::BringPrompt() {
-  bool shown = WaitUntil([&] { return PromptShown() || (Keys({"-k", "q"}) && false); });
+bool SaverOnWayland::BringPrompt(const std::string& output) {
+  bool shown = WaitUntil([&] { return PromptShown(output) || (Keys({"-k", "q"}) && false); });
   std::vector<std::string> backspaces;
   for (int i = 0; i < 20; ++i) backspaces.insert(backspaces.end(), {"-k", "BackSpace"});
   Keys(backspaces);
@@ -91,7 +91,8 @@ namespace {
 
 emu::wayland::Globals Offered(const HeadlessSway& sway) {
   std::string error;
-  auto connection = emu::wayland::Connection::Open((sway.runtimeDir() + "/" + sway.socketName()).c_str(), &error);
+  auto connection =
+      emu::wayland::Connection::Open((sway.runtimeDir() + "/" + sway.socketName()).c_str(), &error);
   return connection ? connection->globals() : emu::wayland::Globals{};
 }
 
@@ -110,10 +111,10 @@ bool Requested(const std::string& log, const std::string& interface, const std::
     std::size_t at = line.find("-> " + interface);
     if (at == std::string::npos) continue;
     char after = line[at + 3 + interface.size()];
-    if ((after == '@' || after == '#') && line.find("." + request + "(", at) != std::string::npos) return true;
+    if ((after == '@' || after == '#') && line.find("." + request + "(", at) != std::string::npos)
+      return true;
   }
   return false;
 }
-
 
 }  // namespace waylandtest

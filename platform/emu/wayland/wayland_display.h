@@ -66,13 +66,18 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void StartKeyboardCheck();
   void TellWhereTheKeyboardIs();
 
-  void TellNoForeignWindows(std::uint32_t id);
+  // outputs.cpp: the outputs as they come, change and go.
   void CoverOutput(Native& native, const Output& output);
   void OutputChanged(const Output& output);
   void OutputGone(std::uint32_t name);
+  win::RECT Layout() const;
+  void TakeLayout(const win::RECT& layout);
+  void FollowLayout();
+  win::RECT SourceOf(const Output& output, const win::RECT& window) const;
+
+  void TellNoForeignWindows(std::uint32_t id);
   void DropClosedCovers();
   void CheckConnection(bool working);
-  win::RECT SourceOf(const Output& output, const win::RECT& window) const;
   Native* NativeOf(wl_surface* surface, Cover** cover = nullptr);
   void ReportPendingMotion();
   const std::uint32_t* PaletteTable();
@@ -81,12 +86,12 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void Button(wl_surface* surface, MouseButton button, bool down) override;
   void PointerAt(wl_surface* surface, double x, double y) override;
 
-
   std::unique_ptr<Connection> connection_;
   LoopWakeup wakeup_;    // by the connection and by signals
   std::string name_;     // empty: $WAYLAND_DISPLAY
   win::POINT origin_{};  // the layout's top-left: the screen surface's (0, 0)
   ScreenSize size_{};
+  bool layoutChanged_ = false;  // an output came, changed or went since the last pump
   std::unique_ptr<Seat> seat_;
   InstanceLock instanceLock_;
   std::map<std::uint32_t, Native> natives_;
