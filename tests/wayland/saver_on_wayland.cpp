@@ -74,9 +74,13 @@ void SaverOnWayland::SwitchPasswordOn(const char* password) {
 bool SaverOnWayland::PromptShown(const std::string& output) {
   Screenshot shot(*sway_, output);
   if (shot.width() == 0) return false;
-  gdi::Rgb title = shot.Color((shot.width() - components::kPromptWidth) / 2 + 100,
-                              (shot.height() - components::kPromptHeight) / 2 + 12);
-  return title.r == 0 && title.g == 0 && title.b == 128;
+  const int left = (shot.width() - components::kPromptWidth) / 2,
+            top = (shot.height() - components::kPromptHeight) / 2;
+  for (int x : {4, 100, components::kPromptWidth - 4}) {
+    gdi::Rgb title = shot.Color(left + x, top + 12);
+    if (title.r != 0 || title.g != 0 || title.b != 128) return false;
+  }
+  return true;
 }
 
 bool SaverOnWayland::BringPrompt(const std::string& output) {

@@ -35,8 +35,8 @@ class SaverOnWayland : public ::testing::Test {
   std::unique_ptr<x11test::SaverProcess> StartCovering();
   // The password stored and switched on, as quellix /a and --use-password on leave it.
   void SwitchPasswordOn(const char* password);
-  // The password prompt shows: its title bar, in the middle of the output
-  // (of the whole layout for ""), is dark blue.
+  // The password prompt shows whole in the middle of the output (of the
+  // whole layout for ""): its title bar is dark blue from end to end.
   bool PromptShown(const std::string& output = "");
   // Presses a key until the prompt shows there (a key within 200 ms of the
   // last prompt brings none), then clears whatever reached its field.

@@ -1,4 +1,5 @@
-// The outputs as they come, change and go while the saver runs. The screen
+// The outputs as they come, change and go while the saver runs, and the one
+// the user is at. The screen
 // surface spans their layout and follows it as the X11 screen follows RandR
 // (user/screen_changes.cpp): the saver's window fills it again and is
 // erased, so its scene starts again at the new size. Each cover follows its
@@ -78,6 +79,28 @@ win::RECT WaylandDisplay::SourceOf(const Output& output, const win::RECT& window
   // window from its corner.
   win::POINT at = inside ? win::POINT{place.left, place.top} : win::POINT{window.left, window.top};
   return {at.x, at.y, window.right, window.bottom};
+}
+
+const Output* WaylandDisplay::OutputOf(wl_surface* surface) {
+  Cover* cover = nullptr;
+  if (surface == nullptr || NativeOf(surface, &cover) == nullptr) return nullptr;
+  auto found = connection_->outputs().find(cover->outputName());
+  return found == connection_->outputs().end() ? nullptr : found->second.get();
+}
+
+// Wayland names the surface the pointer enters, so its output, and nothing
+// of where it is before: until it enters one of ours, the output of the
+// keyboard's surface stands for it, else the first.
+win::RECT WaylandDisplay::ActiveMonitor() {
+  const auto& outputs = connection_->outputs();
+  auto entered = outputs.find(pointerOutput_);
+  const Output* output = entered != outputs.end() ? entered->second.get() : nullptr;
+  if (output == nullptr && seat_) output = OutputOf(seat_->keyboardFocus());
+  for (auto each = outputs.begin(); output == nullptr && each != outputs.end(); ++each) {
+    if (each->second->ready()) output = each->second.get();
+  }
+  if (output == nullptr) return Display::ActiveMonitor();
+  return Offset(output->rect(), {-origin_.x, -origin_.y});
 }
 
 }  // namespace emu::wayland

@@ -196,6 +196,7 @@ void WaylandDisplay::PointerAt(wl_surface* surface, double x, double y) {
   if (output == connection_->outputs().end()) return;
   win::RECT source = SourceOf(*output->second, native->rect);
   win::POINT point{source.left + static_cast<win::LONG>(x), source.top + static_cast<win::LONG>(y)};
+  pointerOutput_ = cover->outputName();
   if (!cursorKnown_) cursorOffset_ = {cursor_.x - point.x, cursor_.y - point.y};
   cursorKnown_ = true;
   cursor_ = {point.x + cursorOffset_.x, point.y + cursorOffset_.y};

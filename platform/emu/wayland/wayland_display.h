@@ -37,6 +37,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;
+  win::RECT ActiveMonitor() override;  // outputs.cpp
   int EventFd() const override { return wakeup_.fd(); }
   void PumpEvents() override;
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
@@ -74,6 +75,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void TakeLayout(const win::RECT& layout);
   void FollowLayout();
   win::RECT SourceOf(const Output& output, const win::RECT& window) const;
+  const Output* OutputOf(wl_surface* surface);
 
   void TellNoForeignWindows(std::uint32_t id);
   void DropClosedCovers();
@@ -112,6 +114,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   win::POINT cursorOffset_{};
   bool cursorKnown_ = false;
   bool motionPending_ = false;
+  std::uint32_t pointerOutput_ = 0;  // the output whose cover the pointer last entered; 0: none yet
   std::uint32_t motionTarget_ = 0;
   bool toldNoForeignWindows_ = false;
 };

@@ -1,8 +1,9 @@
-// The saver follows its outputs as they change under it, as on X11 it
-// follows the screen that RandR resizes: an output that grows or shrinks is
-// covered whole again and the scene starts again at the new size, with the
-// password off (layer surfaces) and on (the session lock's surfaces where
-// the compositor offers it).
+// The saver on several outputs and on outputs that change under it. As on
+// X11 it follows the screen that RandR resizes: an output that grows or
+// shrinks is covered whole again and the scene starts again at the new size,
+// with the password off (layer surfaces) and on (the session lock's surfaces
+// where the compositor offers it). The password prompt stands on the output
+// that has the pointer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "tests/support/xvfb.h"
 #include "tests/wayland/saver_on_wayland.h"
 #include "tests/wayland/screenshot.h"
+#include "tests/wayland/virtual_pointer.h"
 
 namespace waylandtest {
 namespace {
@@ -89,8 +91,9 @@ TEST_F(OutputsOnWayland, AnOutputThatChangesSizeUnderTheLockIsCoveredWholeAtItsN
 
 // Under the session lock the compositor shows a colour of its own on an
 // output without a lock surface, never the desktop; the saver gives a new
-// output a lock surface of its own. With the inhibitor alone (sway 1.7) the
-// new output shows the desktop until the saver's layer surface is there.
+// output a lock surface of its own, and the prompt comes there when the
+// pointer is there. With the inhibitor alone (sway 1.7) nothing promises
+// what the new output shows before the saver's layer surface.
 TEST_F(OutputsOnWayland, AnOutputAddedUnderTheLockIsCoveredToo) {
   SwitchPasswordOn("pw");
   auto saver = StartCovering();
@@ -103,9 +106,42 @@ TEST_F(OutputsOnWayland, AnOutputAddedUnderTheLockIsCoveredToo) {
   })) << saver->errors();
   EXPECT_FALSE(OffersSessionLock() && desktopShown) << "the new output showed the desktop";
   EXPECT_TRUE(KeepsAnimating("HEADLESS-2"));
-  ASSERT_TRUE(BringPrompt());
+  VirtualPointer pointer(*sway_, 2 * kWidth, kHeight);
+  ASSERT_TRUE(pointer.ready());
+  pointer.MoveTo(kWidth + 100, kHeight / 2);
+  pointer.MoveTo(kWidth + 101, kHeight / 2);
+  ASSERT_TRUE(BringPrompt("HEADLESS-2"));
   ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+}
+
+// Two outputs side by side, each as wide as the prompt: a prompt in the
+// middle of the layout would lie across the seam.
+TEST_F(OutputsOnWayland, ThePromptStandsOnTheOutputThePointerMovedTo) {
+  const struct {
+    int fromX, toX;
+    const char *with, *without;
+  } moves[] = {
+      {100, kWidth + 160, "HEADLESS-2", "HEADLESS-1"},
+      {kWidth + 160, 100, "HEADLESS-1", "HEADLESS-2"},
+  };
+  ASSERT_TRUE(sway_->Message({"create_output"}));
+  SwitchPasswordOn("pw");
+  VirtualPointer pointer(*sway_, 2 * kWidth, kHeight);
+  ASSERT_TRUE(pointer.ready());
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.with);
+    pointer.MoveTo(move.fromX, kHeight / 2);
+    auto saver = StartCovering();
+    EXPECT_TRUE(Covered("HEADLESS-2"));
+    pointer.MoveTo(move.fromX + 1,
+                   kHeight / 2);  // sway 1.10 tells a new surface of the pointer at its next motion
+    pointer.MoveTo(move.toX, kHeight / 2);
+    ASSERT_TRUE(BringPrompt(move.with)) << saver->errors();
+    EXPECT_FALSE(PromptShown(move.without));
+    ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
+    EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+  }
 }
 
 }  // namespace
