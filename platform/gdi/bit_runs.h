@@ -6,14 +6,16 @@
 
 namespace gdi {
 
-// Calls visit(left, right) for each run of set bits of the words first to
-// last, as wordAt(w) gives them (in that order, once each), a run that goes
-// on into the next word given whole.
+// Calls visit(left, right) for each run of set bits of `count` words, the
+// i-th as wordAt(i, w) gives it (its bits, and its index w), in order of
+// their indices, once each; a run that goes on into the next word is given
+// whole.
 template <class WordAt, class Visit>
-[[gnu::always_inline]] inline void ForEachRunOfBits(int first, int last, WordAt&& wordAt, Visit&& visit) {
+[[gnu::always_inline]] inline void ForEachRunOfBits(int count, WordAt&& wordAt, Visit&& visit) {
   int from = 0, to = 0;  // the run not visited yet, while from < to
-  for (int w = first; w <= last; ++w) {
-    std::uint64_t bits = wordAt(w);
+  for (int i = 0; i < count; ++i) {
+    int w;
+    std::uint64_t bits = wordAt(i, w);
     // Adding the lowest set bit to the bits clears their lowest run and sets
     // the bit past it.
     while (bits != 0) {

@@ -27,6 +27,7 @@ void Coverage::Prepare(Surface& surface) {
   words_ = (std::size_t(surface.width) + 63) / 64 + 1;
   if (rows_.size() < height) rows_.assign(height, Row{});
   if (bits_.size() < words_ * height) bits_.assign(words_ * height, 0);
+  if (open_.size() < words_) open_.resize(words_), openAt_.resize(words_);
   pixels_ = SurfaceStore::Pixels(surface).data();
   width_ = std::size_t(surface.width);
   written_ = 0;
@@ -83,7 +84,11 @@ void Coverage::MoveToBits(Row& row, int y) {
 
 void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen) {
   ForEachRunOfBits(
-      w, w + 1, [&](int word) { return word == w ? open : nextOpen; },
+      2,
+      [&](int i, int& word) {
+        word = w + i;
+        return i == 0 ? open : nextOpen;
+      },
       [&](int left, int right) { Write(y, left, right); });
 }
 
@@ -93,8 +98,9 @@ void Coverage::CoverSpanInBits(int y, int left, int right) {
   std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
   const WordMasks m = MasksOf(left, right);
   ForEachRunOfBits(
-      m.firstWord, m.lastWord,
-      [&](int w) {
+      m.lastWord - m.firstWord + 1,
+      [&](int i, int& w) {
+        w = m.firstWord + i;
         const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
         const std::uint64_t open = inSpan & ~bits[w];
         bits[w] |= inSpan;

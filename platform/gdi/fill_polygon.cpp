@@ -50,27 +50,15 @@ void FillRowsBySpans(std::span<Edge> e, win::LONG y, win::LONG until, Columns ar
   }
 }
 
-// Rows that more edges cross, as a self-intersecting polygon's do, each in
-// bits (row_bits.h), with no sorting of the crossings.
-template <class Writer>
-void FillRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until, Writer& writer) {
-  int from, to;
-  WordsReached(e, until - y, false, words, from, to);
-  for (; y < until; ++y) {
-    for (Edge& edge : e) words.Toggle(edge.x), edge.Step();
-    words.Finish(y, from, to, writer);
-  }
-}
-
 // Rows [y, until) crossed by the same edges. The edges are passed as a span
 // (a copy of pointer and size), so the loop keeps them in registers: the
 // stores into the rows could otherwise change the edge table they live in.
 template <class Writer>
-void FillRows(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
+void FillRows(ScanWork& work, const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
               Writer& writer) {
   if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
   if constexpr (Writer::kRowsInBits) {
-    FillRowsInBits(words, e, y, until, writer);
+    RowsInBits<false>(work.manyEdges, words, e, y, until, writer);
   } else {
     FillRowsBySpans(e, y, until, area, writer);
   }
@@ -84,7 +72,7 @@ void FillPolygon(ScanWork& work, const win::RECT& area, const win::POINT* points
   BuildEdges(work.table, points, count, origin, area, false);
   const RowWords words = work.rowBits.Prepare({area.left, area.right});
   ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    FillRows(words, e, y, until, {area.left, area.right}, writer);
+    FillRows(work, words, e, y, until, {area.left, area.right}, writer);
   });
 }
 

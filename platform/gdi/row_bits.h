@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
+#include "platform/gdi/edge_lanes.h"
 #include "platform/gdi/edge_table.h"
 
 namespace gdi {
@@ -26,17 +26,19 @@ struct RowWords {
   std::uint64_t* toggles;    // a spare word past the area's last takes what lies right of it
   std::uint64_t* runs;
   std::int64_t left, right;  // the area's columns
+  std::int64_t past;         // the spare word's first column, where nothing is read
   int lastWord;
-  std::uint64_t lastBits;    // the area's columns in its last word
 
-  // A crossing at x, which may lie outside the area: left of it, it counts
-  // for every pixel of the row; right of it, for none (its bit lies past the
-  // area, where nothing is read).
+  // A crossing at column x of [left, right]: left of the area, a crossing
+  // counts for every pixel of the row, so it is put at the area's first
+  // column; right of it, for none, so it is put at `right`. A row has an
+  // even number of crossings, so the parity is even right of the area.
   [[gnu::always_inline]] void Toggle(std::int64_t x) const {
-    const auto at = int(std::clamp(x, left, right));
-    toggles[at >> 6] ^= std::uint64_t{1} << (at & 63);
+    toggles[x >> 6] ^= std::uint64_t{1} << (x & 63);
   }
-  // Columns [from, end) of the area, not empty.
+  // A line's pixel at column x of the area, or at `past`.
+  [[gnu::always_inline]] void AddPixel(std::int64_t x) const { runs[x >> 6] |= std::uint64_t{1} << (x & 63); }
+  // Columns [from, end) of the area, not empty, or [past, past + 1).
   [[gnu::always_inline]] void AddRun(std::int64_t from, std::int64_t end) const {
     const int w0 = int(from >> 6), w1 = int((end - 1) >> 6);
     const std::uint64_t head = kAllBits << (from & 63), tail = kAllBits >> (63 - ((end - 1) & 63));
@@ -48,38 +50,13 @@ struct RowWords {
     std::fill(runs + w0 + 1, runs + w1, kAllBits);
     runs[w1] |= tail;
   }
-  // Hands the row's pixels in words [from, to], where everything toggled or
-  // added lies, to writer.Bits(y, from, to, wordAt): wordAt(w) gives word w's
-  // pixels, once each, in order, and clears the word for the next row.
+  // Hands the row's toggles and runs in words [from, to], where everything
+  // toggled or added lies, to writer.Bits(y, from, to, toggles, runs), which
+  // clears them (cover_words.h).
   template <class Writer>
   [[gnu::always_inline]] void Finish(int y, int from, int to, Writer& writer) const {
-    RunningParity(from, to);
-    std::uint64_t parity = 0;  // all ones while the parity is odd
-    writer.Bits(y, from, to, [&](int w) {
-      const std::uint64_t t = toggles[w] ^ parity;
-      parity = std::uint64_t(0) - (t >> 63);
-      const std::uint64_t pixels = t | runs[w];
-      toggles[w] = runs[w] = 0;
-      return pixels & (w == lastWord ? lastBits : kAllBits);
-    });
-    toggles[lastWord + 1] = 0;
-  }
-  // Each word's toggles become the running parity within it (a prefix
-  // XOR), two words at a time: the words do not depend on each other.
-  void RunningParity(int from, int to) const {
-    using Two = std::uint64_t __attribute__((vector_size(16)));
-    int w = from;
-    for (; w < to; w += 2) {
-      Two t;
-      std::memcpy(&t, toggles + w, sizeof t);
-      t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
-      std::memcpy(toggles + w, &t, sizeof t);
-    }
-    if (w == to) {
-      std::uint64_t t = toggles[w];
-      t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
-      toggles[w] = t;
-    }
+    writer.Bits(y, from, to, toggles, runs);
+    toggles[lastWord + 1] = runs[lastWord + 1] = 0;
   }
 };
 
@@ -90,8 +67,7 @@ class RowBits {
     const int lastWord = int((area.right - 1) >> 6);
     const auto words = std::size_t(lastWord) + 2;
     if (toggles_.size() < words) toggles_.assign(words, 0), runs_.assign(words, 0);
-    return {toggles_.data(), runs_.data(), area.left, area.right, lastWord,
-            kAllBits >> (63 - ((area.right - 1) & 63))};
+    return {toggles_.data(), runs_.data(), area.left, area.right, std::int64_t(lastWord + 1) * 64, lastWord};
   }
 
  private:
@@ -118,6 +94,44 @@ inline void WordsReached(std::span<const Edge> e, std::int64_t rows, bool lines,
   }
   from = int(std::clamp(lo, words.left, words.right - 1) >> 6);
   to = int(std::clamp(hi, words.left, words.right - 1) >> 6);
+}
+
+// Where the edges of many-edged rows are stepped (edge_lanes.h).
+struct ManyEdges {
+  EdgeLanes<std::int16_t> narrow;
+  EdgeLanes<std::int32_t> middle;
+  EdgeLanes<std::int64_t> wide;
+};
+
+template <bool kLines, class T, class Writer>
+void WalkRowsInBits(EdgeLanes<T>& lanes, const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until,
+                    Writer& writer) {
+  int from, to;
+  WordsReached(e, until - y, kLines, words, from, to);
+  lanes.template Load<kLines>(e);
+  const T *column = lanes.Column(), *first = lanes.First(), *end = lanes.End();
+  const int steep = lanes.SteepCount(), level = lanes.SteepSlots(), levelEnd = lanes.LevelEnd();
+  for (; y < until; ++y) {
+    lanes.template Row<kLines>(T(words.left), T(words.right), T(words.past));
+    for (int i = 0; i < steep; ++i) words.Toggle(column[i]), words.AddPixel(first[i]);
+    for (int i = level; i < levelEnd; ++i) {
+      words.Toggle(column[i]);
+      if constexpr (kLines) words.AddRun(first[i], end[i]);
+    }
+    words.Finish(y, from, to, writer);
+  }
+  lanes.Store(e);
+}
+
+// Rows [y, until) that the same edges cross, more than two of them, in bits:
+// the crossings toggle the fill and, with kLines, the lines' runs are added.
+template <bool kLines, class Writer>
+void RowsInBits(ManyEdges& lanes, const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until,
+                Writer& writer) {
+  const std::int64_t rows = until - y;
+  if (EdgeLanes<std::int16_t>::Fit(e, rows)) return WalkRowsInBits<kLines>(lanes.narrow, words, e, y, until, writer);
+  if (EdgeLanes<std::int32_t>::Fit(e, rows)) return WalkRowsInBits<kLines>(lanes.middle, words, e, y, until, writer);
+  WalkRowsInBits<kLines>(lanes.wide, words, e, y, until, writer);
 }
 
 }  // namespace gdi

@@ -1,0 +1,18 @@
+// A row found in bits (row_bits.h) taken into the cover's row of bits
+// (coverage.h) word by word: the fill is the running parity of the
+// crossings' toggles, the lines' runs are added to it, and what no later
+// call covers yet comes back to be written. Several words at a time, in
+// the widest vector registers the processor has (chosen once).
+#pragma once
+
+#include <cstdint>
+
+namespace gdi {
+
+// Words [from, to] of a row: toggles and runs, both cleared on the way, and
+// the cover's words, which take the row's pixels. open[w - from] gets word
+// w's pixels that the cover did not have.
+void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
+                  std::uint64_t* open);
+
+}  // namespace gdi
