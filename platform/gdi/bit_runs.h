@@ -6,16 +6,16 @@
 
 namespace gdi {
 
-// Calls visit(left, right) for each run of set bits of `count` words, the
-// i-th as wordAt(i, w) gives it (its bits, and its index w), in order of
-// their indices, once each; a run that goes on into the next word is given
-// whole.
-template <class WordAt, class Visit>
-[[gnu::always_inline]] inline void ForEachRunOfBits(int count, WordAt&& wordAt, Visit&& visit) {
+// Calls visit(left, right) for each run of set bits of the words that
+// next(w, bits) gives, one a call, until it returns false: each its index w
+// and its bits, in rising order of w. A run that goes on into the next word
+// is given whole.
+template <class Next, class Visit>
+[[gnu::always_inline]] inline void ForEachRunOfBits(Next&& next, Visit&& visit) {
   int from = 0, to = 0;  // the run not visited yet, while from < to
-  for (int i = 0; i < count; ++i) {
-    int w;
-    std::uint64_t bits = wordAt(i, w);
+  int w;
+  std::uint64_t bits;
+  while (next(w, bits)) {
     // Adding the lowest set bit to the bits clears their lowest run and sets
     // the bit past it.
     while (bits != 0) {

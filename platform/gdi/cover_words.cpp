@@ -1,8 +1,9 @@
 #include "platform/gdi/cover_words.h"
 
+#include <algorithm>
 #include <cstring>
 
-#include "platform/gdi/cover_words_testing.h"
+#include "platform/gdi/vector_ways.h"
 
 // The helpers below are inlined into each way, so no vector crosses a call
 // whatever registers the baseline has.
@@ -17,17 +18,6 @@ template <class Words>
 [[gnu::always_inline]] inline Words ParityWithin(Words t) {
   t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
   return t;
-}
-
-// One word, with the parity of the words before it (all ones when odd).
-[[gnu::always_inline]] inline void TakeWord(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
-                                            int w, std::uint64_t& parity, std::uint64_t* open) {
-  const std::uint64_t t = ParityWithin(toggles[w]) ^ parity;
-  parity = std::uint64_t(std::int64_t(t) >> 63);
-  const std::uint64_t pixels = t | runs[w];
-  *open = pixels & ~cover[w];
-  cover[w] |= pixels;
-  toggles[w] = runs[w] = 0;
 }
 
 template <int kWords>
@@ -77,55 +67,68 @@ template <int kWords>
   }
 }
 
+// Whether each word has a bit set, as bit i for word i.
+template <int kWords>
+[[gnu::always_inline]] inline std::uint64_t Nonzero(typename Lanes<kWords>::Words words) {
+  typename Lanes<kWords>::Words bit;
+  for (int i = 0; i < kWords; ++i) bit[i] = std::uint64_t{1} << i;
+  const typename Lanes<kWords>::Words set = (words != 0) & bit;
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kWords; ++i) mask |= set[i];
+  return mask;
+}
+
+// A vector of words at a time; the last one's words past `to` are left as
+// they were in the cover and cleared in the toggles and runs, where they
+// hold nothing of the row's or the spare word's (row_bits.h), cleared anyway.
 template <int kWords>
 [[gnu::always_inline]] inline void TakeWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
-                                             int from, int to, std::uint64_t* open) {
+                                             int from, int to, std::uint64_t* open, std::uint64_t* openWords) {
   using Words = typename Lanes<kWords>::Words;
+  static_assert(kWords <= kWordsPastTheRow && 64 % kWords == 0);
+  Words lane;
+  for (int i = 0; i < kWords; ++i) lane[i] = std::uint64_t(i);
+  std::fill(openWords, openWords + (to - from) / 64 + 1, 0);
   Words parity{};  // of the words before, in every lane
-  int w = from;
-  for (; w + kWords - 1 <= to; w += kWords) {
+  for (int w = from; w <= to; w += kWords) {
     Words t = ParityWithin(Load<Words>(toggles + w));
     Words before, all;
     ParityBefore<kWords>(TopBits<kWords>(t), before, all);
     t ^= before ^ parity;
     parity ^= all;
-    const Words pixels = t | Load<Words>(runs + w), covered = Load<Words>(cover + w);
-    Store(open + (w - from), pixels & ~covered);
+    const Words inRow = Words(lane <= std::uint64_t(to - w));
+    const Words pixels = (t | Load<Words>(runs + w)) & inRow, covered = Load<Words>(cover + w);
+    const Words fresh = pixels & ~covered;
+    const int i = w - from;
+    Store(open + i, fresh);
+    openWords[i >> 6] |= Nonzero<kWords>(fresh) << (i & 63);
     Store(cover + w, covered | pixels);
     Store(toggles + w, Words{});
     Store(runs + w, Words{});
   }
-  std::uint64_t last = parity[0];
-  for (; w <= to; ++w) TakeWord(toggles, runs, cover, w, last, open + (w - from));
 }
 
 void TakeRowWordsBaseline(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
-                          std::uint64_t* open) {
-  TakeWords<2>(toggles, runs, cover, from, to, open);
+                          std::uint64_t* open, std::uint64_t* openWords) {
+  TakeWords<2>(toggles, runs, cover, from, to, open, openWords);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-#define QUELLIX_AVX2 1
-[[gnu::target("avx2")]] void TakeRowWordsAvx2(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
-                                               int from, int to, std::uint64_t* open) {
-  TakeWords<4>(toggles, runs, cover, from, to, open);
+[[gnu::target("avx2,bmi2")]] void TakeRowWordsAvx2(std::uint64_t* toggles, std::uint64_t* runs,
+                                                    std::uint64_t* cover, int from, int to, std::uint64_t* open,
+                                                    std::uint64_t* openWords) {
+  TakeWords<4>(toggles, runs, cover, from, to, open, openWords);
 }
 #endif
 
 }  // namespace
 
-std::vector<TakeRowWordsFunction> TakeRowWordsWays() {
-  std::vector<TakeRowWordsFunction> ways = {TakeRowWordsBaseline};
-#ifdef QUELLIX_AVX2
-  if (__builtin_cpu_supports("avx2")) ways.push_back(TakeRowWordsAvx2);
-#endif
-  return ways;
-}
-
 void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
-                  std::uint64_t* open) {
-  static const TakeRowWordsFunction widest = TakeRowWordsWays().back();
-  widest(toggles, runs, cover, from, to, open);
+                  std::uint64_t* open, std::uint64_t* openWords) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ChosenVectorWay() == VectorWay::avx2) return TakeRowWordsAvx2(toggles, runs, cover, from, to, open, openWords);
+#endif
+  TakeRowWordsBaseline(toggles, runs, cover, from, to, open, openWords);
 }
 
 }  // namespace gdi

@@ -44,17 +44,20 @@ class Coverage {
   [[gnu::always_inline]] void CoverBits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] != kInBits) MoveToBits(row, y);
-    std::uint64_t* open = open_.data();
-    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open);
-    // The words with pixels to write, found without a branch a word.
-    int* openAt = openAt_.data();
-    int count = 0;
-    for (int i = 0; i <= last - first; ++i) openAt[count] = i, count += open[i] != 0;
+    std::uint64_t *open = open_.data(), *openWords = openWords_.data();
+    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open, openWords);
+    int word = 0;  // of the open words' bits
+    std::uint64_t left = openWords[0];
     ForEachRunOfBits(
-        count,
-        [&](int i, int& w) {
-          w = first + openAt[i];
-          return open[openAt[i]];
+        [&](int& w, std::uint64_t& bits) {
+          while (left == 0) {
+            if ((++word << 6) > last - first) return false;
+            left = openWords[word];
+          }
+          const int i = (word << 6) + __builtin_ctzll(left);
+          left &= left - 1;
+          w = first + i, bits = open[i];
+          return true;
         },
         [&](int from, int to) { Write(y, from, to); });
   }
@@ -112,8 +115,8 @@ class Coverage {
 
   std::vector<Row> rows_;
   std::vector<std::uint64_t> bits_;  // words_ a row (one spare), used by the rows in bits
-  std::vector<std::uint64_t> open_;  // a row's words to write, while taking it in bits
-  std::vector<int> openAt_;
+  std::vector<std::uint64_t> open_;       // a row's words to write, while taking it in bits
+  std::vector<std::uint64_t> openWords_;  // which of them have bits
   std::size_t words_ = 0;
   std::uint8_t* pixels_ = nullptr;
   std::size_t width_ = 0;
