@@ -1,10 +1,7 @@
 #include "tests/wayland/headless_sway.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,13 +31,6 @@ Identity SwayIdentity() {
   if (geteuid() != 0) return {geteuid(), getegid()};
   const passwd* nobody = getpwnam("nobody");
   return nobody ? Identity{nobody->pw_uid, nobody->pw_gid} : Identity{65534, 65534};
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& texts) {
-  std::vector<char*> pointers;
-  for (std::string& text : texts) pointers.push_back(text.data());
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 }  // namespace
@@ -83,20 +73,8 @@ HeadlessSway::HeadlessSway(int outputs) {
                                         "WLR_RENDERER=pixman",
                                         "WLR_LIBINPUT_NO_DEVICES=1",
                                         "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs)};
-  std::vector<char*> argv = Pointers(arguments), envp = Pointers(variables);
   std::string log = folder_ + "/sway.log";
-  pid_t parent = getpid();
-  pid_ = fork();
-  if (pid_ == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-    dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
-    if (setgroups(0, nullptr) != 0 && geteuid() == 0) _exit(126);
-    if (setgid(identity.gid) != 0 || setuid(identity.uid) != 0) _exit(126);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  pid_ = x11test::StartChild(arguments, variables, "", log, identity.uid);
   // Ready once both its sockets are there.
   bool ready = x11test::WaitUntil([&] {
     socket_ = FindFile("wayland-");

@@ -6,7 +6,7 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 #include "tests/support/xvfb.h"
@@ -29,14 +29,26 @@ class SessionLockOnWayland : public SaverOnWayland {
   bool Unlock(const char* password) { return BringPrompt() && Keys({password, "-k", "Return"}); }
 };
 
+std::string ProcessStat(const std::filesystem::path& path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+    char buffer[512];
+    std::size_t read = std::fread(buffer, 1, sizeof buffer, file);
+    text.assign(buffer, read);
+    std::fclose(file);
+  }
+  return text;
+}
+
 // The saver itself: the process started keeps it as its child.
 pid_t SaverOf(pid_t keeper) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text(std::istreambuf_iterator<char>(stat), {});
+    // Read with stdio: a process that ends between the listing and the read
+    // fails the read with ESRCH, which a stream would throw.
+    std::string text = ProcessStat(entry.path() / "stat");
     std::size_t end = text.rfind(')');
     if (end == std::string::npos) continue;
     int parent = 0;

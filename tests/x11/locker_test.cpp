@@ -23,6 +23,7 @@
 #include <string>
 #include "platform/emu/x11/x_errors.h"
 #include "platform/locker/prompt_window.h"
+#include "tests/x11/colormap_answering_manager.h"
 #include "tests/x11/screen_image.h"
 #include "tests/x11/screen_size.h"
 #include "tests/support/screen_watch.h"
@@ -49,7 +50,7 @@ int Count(const std::string& text, const std::string& part) {
 
 class Locker : public PasswordSession {
  protected:
-  explicit Locker(int width = 400, int height = 300) : PasswordSession(width, height) {}
+  explicit Locker(int width = 400, int height = 300, int depth = 24) : PasswordSession(width, height, depth) {}
 
   // Locked, with the saver's picture showing.
   std::unique_ptr<SaverProcess> StartLocked() {
@@ -337,6 +338,40 @@ TEST_F(Locker, ASaverThatRefusesItsWindowLeavesTheScreenLockedBlack) {
     return event.type == DestroyNotify && event.xdestroywindow.window == stranger;
   }));
   Unlock(*locker);
+}
+
+// At 8 bits only the installed colormap shows: the saver's window inside the
+// cover keeps its colormap installed over a window manager's, as the
+// full-screen saver does without the password.
+class LockerOnAnIndexedScreen : public Locker {
+ protected:
+  LockerOnAnIndexedScreen() : Locker(400, 300, 8) {}
+};
+
+TEST_F(LockerOnAnIndexedScreen, TheSaverKeepsItsColormapInstalledOverAWindowManagers) {
+  ColormapAnsweringManager manager(*server_);
+  ASSERT_TRUE(manager.connected());
+  auto locker = StartLocked();
+  ::Window saver = SaverWindowIn(CoveringWindow());
+  XWindowAttributes attributes{};
+  ASSERT_TRUE(saver != 0 && XGetWindowAttributes(other_, saver, &attributes)) << locker->errors();
+
+  constexpr int kAnswers = 3;
+  int answered = 0;
+  EXPECT_TRUE(WaitUntil([&] { return (answered += manager.Answer(kAnswers - answered)) == kAnswers; }))
+      << "the saver installed its colormap again " << answered << " times";
+  EXPECT_TRUE(WaitUntil([&] {
+    if (InstalledColormap(other_) != attributes.colormap) return false;
+    ScreenImage shown(other_, saver, kWidth, kHeight, attributes.colormap);
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        gdi::Rgb color = shown.Color(x, y);
+        drawn += color.r != 0 || color.g != 0 || color.b != 0;
+      }
+    return drawn > kWidth * kHeight / 50;
+  })) << "the saver's colours show through the installed colormap";
+  EXPECT_TRUE(Locked());
 }
 
 class LockerOnTwoMonitors : public Locker {

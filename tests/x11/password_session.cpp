@@ -28,7 +28,7 @@ bool Same(gdi::Rgb a, gdi::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.
 }  // namespace
 
 void PasswordSession::SetUp() {
-  server_ = std::make_unique<Xvfb>(kWidth, kHeight, 24);
+  server_ = std::make_unique<Xvfb>(kWidth, kHeight, kDepth);
   ASSERT_FALSE(server_->name().empty());
   // The program's windows may vanish while the test looks them up: trapped, as in the program.
   emu::x11::InstallErrorHandlers(server_->name());

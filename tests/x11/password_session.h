@@ -22,8 +22,9 @@ namespace x11test {
 
 class PasswordSession : public ::testing::Test {
  protected:
-  // A screen of another size: in the derived fixture's constructor.
-  PasswordSession(int width = 400, int height = 300) : kWidth(width), kHeight(height) {}
+  // A screen of another size or depth: in the derived fixture's constructor.
+  PasswordSession(int width = 400, int height = 300, int depth = 24)
+      : kWidth(width), kHeight(height), kDepth(depth) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -70,7 +71,7 @@ class PasswordSession : public ::testing::Test {
   static pid_t SaverUnder(const SaverProcess& locker);
   ::Window SaverWindowIn(::Window cover);
 
-  const int kWidth, kHeight;
+  const int kWidth, kHeight, kDepth;
   TempHome home_;
   std::unique_ptr<Xvfb> server_;
   Display* other_ = nullptr;

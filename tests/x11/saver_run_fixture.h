@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "tests/x11/colormap_answering_manager.h"
 #include "tests/x11/top_level_windows.h"
 #include "platform/emu/x11/x_errors.h"
 #include "tests/support/saver_process.h"
@@ -94,14 +95,7 @@ class SaverRunTest : public ::testing::TestWithParam<Screen> {
     XSync(other, False);
     return host;
   }
-  // The colormap that an indexed screen shows its pixels through.
-  Colormap Installed() {
-    int count = 0;
-    Colormap* maps = XListInstalledColormaps(other, DefaultRootWindow(other), &count);
-    Colormap first = count > 0 ? maps[0] : None;
-    if (maps != nullptr) XFree(maps);
-    return first;
-  }
+  Colormap Installed() { return InstalledColormap(other); }
   // Of a window of that size, the pixels drawn, or those drawn right of or
   // below the first `beyond` columns and rows.
   int DrawnPixels(::Window window, int width, int height, std::pair<int, int> beyond = {0, 0}) {

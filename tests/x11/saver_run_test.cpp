@@ -119,30 +119,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, SaverRunTest, ::testing::Values(Screen(24), Sc
 class FullScreenColormapTest : public SaverRunTest {
  protected:
   void TearDown() override {
-    if (manager != nullptr) XCloseDisplay(manager);
+    manager.reset();
     SaverRunTest::TearDown();
   }
-  // The window manager watches the root's colormap from before the saver starts.
   std::unique_ptr<SaverProcess> StartUnderWindowManager(::Window* window) {
-    manager = server->Connect();
-    if (manager == nullptr) return nullptr;
-    XSelectInput(manager, DefaultRootWindow(manager), ColormapChangeMask);
-    XSync(manager, False);
+    manager = std::make_unique<ColormapAnsweringManager>(*server);
+    if (!manager->connected()) return nullptr;
     return StartFullScreenAndWaitForPolygons(window);
-  }
-  // The window manager's part: each time the default colormap is displaced,
-  // it is installed again, up to answers times in all.
-  int AnswerWithDefault(int answers) {
-    int given = 0;
-    while (given < answers && XPending(manager) > 0) {
-      XEvent event;
-      XNextEvent(manager, &event);
-      if (event.type != ColormapNotify || event.xcolormap.state != ColormapUninstalled) continue;
-      XInstallColormap(manager, DefaultColormap(manager, 0));
-      XSync(manager, False);
-      ++given;
-    }
-    return given;
   }
   // Waits until the window's pixels have changed twice more, whatever
   // colormap shows them: frames have gone by.
@@ -161,7 +144,7 @@ class FullScreenColormapTest : public SaverRunTest {
     return true;
   }
 
-  ::Display* manager = nullptr;
+  std::unique_ptr<ColormapAnsweringManager> manager;
 };
 
 TEST_P(FullScreenColormapTest, KeepsItsColormapInstalledOverAWindowManagers) {
@@ -173,7 +156,7 @@ TEST_P(FullScreenColormapTest, KeepsItsColormapInstalledOverAWindowManagers) {
 
   constexpr int kAnswers = 3;
   int answered = 0;
-  EXPECT_TRUE(WaitUntil([&] { return (answered += AnswerWithDefault(kAnswers - answered)) == kAnswers; }))
+  EXPECT_TRUE(WaitUntil([&] { return (answered += manager->Answer(kAnswers - answered)) == kAnswers; }))
       << "the saver installed its colormap again " << answered << " times";
   EXPECT_TRUE(WaitUntil([&] { return Installed() == attributes.colormap; })) << "the saver's colormap is installed";
   through = Installed();
@@ -192,12 +175,12 @@ TEST_P(FullScreenColormapTest, LeavesAWindowManagerThatAnswersEveryInstallBe) {
   int answered = 0;
   const char* kGivenUp = "installs its own colormap each time the saver's comes back";
   EXPECT_TRUE(WaitUntil([&] {
-    answered += AnswerWithDefault(INT_MAX);
+    answered += manager->Answer(INT_MAX);
     return saver->errors().find(kGivenUp) != std::string::npos;
   })) << saver->errors();
   EXPECT_LE(answered, 10) << "installs exchanged before the saver gave up";
   EXPECT_TRUE(KeepsDrawing(window));
-  EXPECT_EQ(AnswerWithDefault(INT_MAX), 0) << "the saver installed its colormap after giving up";
+  EXPECT_EQ(manager->Answer(INT_MAX), 0) << "the saver installed its colormap after giving up";
   EXPECT_EQ(Installed(), DefaultColormap(other, 0));
   EXPECT_TRUE(saver->Running());
 }

@@ -79,7 +79,8 @@ std::unique_ptr<XWindow> X11Display::MakeChild(const NativeWindowRequest& reques
   std::unique_ptr<XWindow> window = CreateChildOf(parent, request.screenRect, *visual, identity);
   if (!window) {
     lostParents_.push_back(parent);
-  } else if (parent != request.foreignParent) {
+  } else if (parent != request.foreignParent) {  // it covers the screen, inside the locker's cover
+    window->KeepColormapInstalled(*visual);
     locker_->NameWindow(window->id());
   }
   return window;
