@@ -90,9 +90,13 @@ class EdgeLanes {
 
  private:
   static std::size_t Padded(std::size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
+  // Grown at least twice over and never below room for the active edges of
+  // the saver's largest polygon (100 vertices), so that a scene's steps find
+  // their room made after the first and allocate nothing.
+  static constexpr std::size_t kFirstSlots = 128;
   void Reserve(std::size_t count) {
-    const std::size_t slots = Padded(count);
-    if (x_.size() >= slots) return;
+    if (x_.size() >= Padded(count)) return;
+    const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
     for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
                               &column_, &first_, &last_})
       v->resize(slots);
