@@ -47,7 +47,17 @@ bool SaverOnWayland::Uncovered(const std::string& output) {
 bool SaverOnWayland::KeepsAnimating(const std::string& output) {
   for (int round = 0; round < 2; ++round) {
     Screenshot before(*sway_, output);
-    if (!WaitUntil([&] { return Recoloured(before, Screenshot(*sway_, output)) > 0; })) return false;
+    // A picture of another size, or of nothing drawn yet (a scene just
+    // started, grim failing while an output changes), gives nothing to
+    // compare with: the next one stands in for it.
+    if (!WaitUntil([&] {
+          Screenshot now(*sway_, output);
+          if (now.width() == before.width() && now.height() == before.height() && before.DrawnPixels() > 0)
+            return Recoloured(before, now) > 0;
+          before = now;
+          return false;
+        }))
+      return false;
   }
   return true;
 }
