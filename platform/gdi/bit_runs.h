@@ -6,14 +6,16 @@
 
 namespace gdi {
 
-// Calls visit(left, right) for each run of set bits of the words first to
-// last, as wordAt(w) gives them (in that order, once each), a run that goes
-// on into the next word given whole.
-template <class WordAt, class Visit>
-[[gnu::always_inline]] inline void ForEachRunOfBits(int first, int last, WordAt&& wordAt, Visit&& visit) {
+// Calls visit(left, right) for each run of set bits of the words that
+// next(w, bits) gives, one a call, until it returns false: each its index w
+// and its bits, in rising order of w. A run that goes on into the next word
+// is given whole.
+template <class Next, class Visit>
+[[gnu::always_inline]] inline void ForEachRunOfBits(Next&& next, Visit&& visit) {
   int from = 0, to = 0;  // the run not visited yet, while from < to
-  for (int w = first; w <= last; ++w) {
-    std::uint64_t bits = wordAt(w);
+  int w;
+  std::uint64_t bits;
+  while (next(w, bits)) {
     // Adding the lowest set bit to the bits clears their lowest run and sets
     // the bit past it.
     while (bits != 0) {

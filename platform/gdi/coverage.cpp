@@ -26,7 +26,9 @@ void Coverage::Prepare(Surface& surface) {
   const auto height = std::size_t(surface.height);
   words_ = (std::size_t(surface.width) + 63) / 64 + 1;
   if (rows_.size() < height) rows_.assign(height, Row{});
-  if (bits_.size() < words_ * height) bits_.assign(words_ * height, 0);
+  if (bits_.size() < words_ * height + kWordsPastTheRow) bits_.assign(words_ * height + kWordsPastTheRow, 0);
+  if (open_.size() < words_ + kWordsPastTheRow) open_.resize(words_ + kWordsPastTheRow);
+  if (openWords_.size() < words_ / 64 + 1) openWords_.resize(words_ / 64 + 1);
   pixels_ = SurfaceStore::Pixels(surface).data();
   width_ = std::size_t(surface.width);
   written_ = 0;
@@ -82,8 +84,13 @@ void Coverage::MoveToBits(Row& row, int y) {
 }
 
 void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen) {
+  int i = 0;
   ForEachRunOfBits(
-      w, w + 1, [&](int word) { return word == w ? open : nextOpen; },
+      [&](int& word, std::uint64_t& bits) {
+        if (i == 2) return false;
+        word = w + i, bits = i == 0 ? open : nextOpen;
+        return ++i, true;
+      },
       [&](int left, int right) { Write(y, left, right); });
 }
 
@@ -92,13 +99,16 @@ void Coverage::WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpe
 void Coverage::CoverSpanInBits(int y, int left, int right) {
   std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
   const WordMasks m = MasksOf(left, right);
+  int w = m.firstWord;
   ForEachRunOfBits(
-      m.firstWord, m.lastWord,
-      [&](int w) {
+      [&](int& at, std::uint64_t& word) {
+        if (w > m.lastWord) return false;
+        at = w;
         const std::uint64_t inSpan = (w == m.firstWord ? m.head : kAll) & (w == m.lastWord ? m.tail : kAll);
         const std::uint64_t open = inSpan & ~bits[w];
-        bits[w] |= inSpan;
-        return open;
+        bits[w++] |= inSpan;
+        word = open;
+        return true;
       },
       [&](int from, int to) { Write(y, from, to); });
 }

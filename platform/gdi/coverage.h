@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/bit_runs.h"
+#include "platform/gdi/cover_words.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/store_run.h"
 
@@ -36,21 +37,27 @@ class Coverage {
     if (left < row.left[first]) Write(y, left, row.left[first]), row.left[first] = left;
     if (right > row.right[first]) Write(y, row.right[first], right), row.right[first] = right;
   }
-  // The same for the set bits of the words first to last of row y (bit b of
-  // word w being column 64w + b), as wordAt gives them, once each, in order:
-  // a row of many spans (row_bits.h). The row keeps its cover in bits from
-  // then on.
-  template <class WordAt>
-  [[gnu::always_inline]] void CoverBits(int y, int first, int last, WordAt&& wordAt) {
+  // The same for a row of many spans found in bits (row_bits.h), words
+  // first to last of row y (bit b of word w being column 64w + b): its fill's
+  // toggles and its lines' runs, which it clears (cover_words.h). The row
+  // keeps its cover in bits from then on.
+  [[gnu::always_inline]] void CoverBits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] != kInBits) MoveToBits(row, y);
-    std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+    std::uint64_t *open = open_.data(), *openWords = openWords_.data();
+    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open, openWords);
+    int word = 0;  // of the open words' bits
+    std::uint64_t left = openWords[0];
     ForEachRunOfBits(
-        first, last,
-        [&](int w) {
-          const std::uint64_t word = wordAt(w), open = word & ~bits[w];
-          bits[w] |= word;
-          return open;
+        [&](int& w, std::uint64_t& bits) {
+          while (left == 0) {
+            if ((++word << 6) > last - first) return false;
+            left = openWords[word];
+          }
+          const int i = (word << 6) + __builtin_ctzll(left);
+          left &= left - 1;
+          w = first + i, bits = open[i];
+          return true;
         },
         [&](int from, int to) { Write(y, from, to); });
   }
@@ -108,6 +115,8 @@ class Coverage {
 
   std::vector<Row> rows_;
   std::vector<std::uint64_t> bits_;  // words_ a row (one spare), used by the rows in bits
+  std::vector<std::uint64_t> open_;       // a row's words to write, while taking it in bits
+  std::vector<std::uint64_t> openWords_;  // which of them have bits
   std::size_t words_ = 0;
   std::uint8_t* pixels_ = nullptr;
   std::size_t width_ = 0;

@@ -85,26 +85,50 @@ struct EdgeTable {
 void BuildEdges(EdgeTable& table, const win::POINT* points, std::size_t count, win::POINT origin,
                 const win::RECT& area, bool outline);
 
+// The edges crossing the current row as Edge records (EdgeTable::active),
+// for ScanEdges; edge_lanes.h keeps them as lanes.
+struct ActiveEdges {
+  std::vector<Edge>& edges;
+
+  void Clear() { edges.clear(); }
+  void Add(const Edge& e, std::size_t) { edges.push_back(e); }
+  void RemoveEnded(win::LONG y) {
+    std::erase_if(edges, [y](const Edge& e) { return e.endRow <= y; });
+  }
+  bool Empty() const { return edges.empty(); }
+  win::LONG EarliestEnd(win::LONG until) const {
+    for (const Edge& e : edges) until = std::min(until, e.endRow);
+    return until;
+  }
+};
+
 // Hands each run of rows [y, until) that the same edges cross to
-// rows(edges, y, until), which leaves them stepped to until.
-template <class Rows>
-void ScanEdges(const win::RECT& area, EdgeTable& table, Rows rows) {
-  const std::vector<Edge>& edges = table.edges;
-  std::vector<Edge>& active = table.active;
-  active.clear();
+// rows(active, y, until), which leaves them stepped to until; `active`
+// holds the edges crossing the row (ActiveEdges or EdgeLanes), taken from
+// `edges` (by their first row) as they begin.
+template <class Active, class Rows>
+void ScanEdges(const win::RECT& area, const std::vector<Edge>& edges, Active& active, Rows rows) {
+  active.Clear();
   std::size_t next = 0;
   win::LONG y = edges.empty() ? area.bottom : edges.front().firstRow;
-  while (y < area.bottom && (next < edges.size() || !active.empty())) {
-    if (active.empty() && edges[next].firstRow > y) y = edges[next].firstRow;
-    while (next < edges.size() && edges[next].firstRow == y) active.push_back(edges[next++]);
-    std::erase_if(active, [y](const Edge& e) { return e.endRow <= y; });
-    if (active.empty()) continue;
+  while (y < area.bottom && (next < edges.size() || !active.Empty())) {
+    if (active.Empty() && edges[next].firstRow > y) y = edges[next].firstRow;
+    for (; next < edges.size() && edges[next].firstRow == y; ++next) active.Add(edges[next], next);
+    active.RemoveEnded(y);
+    if (active.Empty()) continue;
     // The active edges stay the same until one ends or another begins.
-    win::LONG until = next < edges.size() ? edges[next].firstRow : area.bottom;
-    for (const Edge& e : active) until = std::min(until, e.endRow);
-    rows(std::span<Edge>(active), y, until);
+    const win::LONG until = active.EarliestEnd(next < edges.size() ? edges[next].firstRow : area.bottom);
+    rows(active, y, until);
     y = until;
   }
+}
+
+// The same with the active edges as Edge records, handed to rows as a span.
+template <class Rows>
+void ScanEdges(const win::RECT& area, EdgeTable& table, Rows rows) {
+  ActiveEdges active{table.active};
+  ScanEdges(area, table.edges, active,
+            [&](ActiveEdges& a, win::LONG y, win::LONG until) { rows(std::span<Edge>(a.edges), y, until); });
 }
 
 }  // namespace gdi

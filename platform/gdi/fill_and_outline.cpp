@@ -154,35 +154,6 @@ void OutlinedRowsBetween(ScanWork& work, Edge& first, Edge& second, win::LONG y,
   }
 }
 
-// Rows that more edges cross, as a self-intersecting polygon's do, each in
-// bits (row_bits.h): the crossings toggle the fill, the lines' runs are
-// added, and nothing is sorted.
-template <class Writer>
-void OutlinedRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until,
-                        Writer& writer) {
-  int from, to;
-  WordsReached(e, until - y, true, words, from, to);
-  for (; y < until; ++y) {
-    for (Edge& edge : e) {
-      words.Toggle(edge.x);
-      std::int64_t first, end;
-      edge.LineRun(first, end);
-      if (first < end) words.AddRun(first, end);
-      edge.Step();
-    }
-    words.Finish(y, from, to, writer);
-  }
-}
-
-// Rows [y, until) crossed by the same edges, passed as a span so that the
-// loop keeps them in registers.
-template <class Writer>
-void OutlinedRows(ScanWork& work, const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until,
-                  Columns area, Writer& writer) {
-  if (e.size() == 2) return OutlinedRowsBetween(work, e[0], e[1], y, until, area, writer);
-  OutlinedRowsInBits(words, e, y, until, writer);
-}
-
 // The outline's pixels on the rows no edge of the fill walks: each line's
 // lowest row (a level line's only one).
 template <class Writer>
@@ -211,9 +182,10 @@ void FillAndOutlinePolygon(ScanWork& work, const win::RECT& area, const win::POI
   BuildEdges(work.table, points, count, origin, area, true);
   const RowWords words = work.rowBits.Prepare({area.left, area.right});
   DrawLineEnds(area, points, count, origin, writer);
-  ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    OutlinedRows(work, words, e, y, until, {area.left, area.right}, writer);
-  });
+  ScanInBits<true>(work.manyEdges, area, work.table.edges, words, writer,
+                   [&](Edge& a, Edge& b, win::LONG y, win::LONG until) {
+                     OutlinedRowsBetween(work, a, b, y, until, {area.left, area.right}, writer);
+                   });
 }
 
 template void FillAndOutlinePolygon(ScanWork&, const win::RECT&, const win::POINT*, std::size_t, win::POINT,

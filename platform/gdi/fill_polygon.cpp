@@ -50,30 +50,14 @@ void FillRowsBySpans(std::span<Edge> e, win::LONG y, win::LONG until, Columns ar
   }
 }
 
-// Rows that more edges cross, as a self-intersecting polygon's do, each in
-// bits (row_bits.h), with no sorting of the crossings.
+// Rows [y, until) crossed by the same edges, drawn at once. The edges are
+// passed as a span (a copy of pointer and size), so the loop keeps them in
+// registers: the stores into the rows could otherwise change the edge table
+// they live in.
 template <class Writer>
-void FillRowsInBits(const RowWords words, std::span<Edge> e, win::LONG y, win::LONG until, Writer& writer) {
-  int from, to;
-  WordsReached(e, until - y, false, words, from, to);
-  for (; y < until; ++y) {
-    for (Edge& edge : e) words.Toggle(edge.x), edge.Step();
-    words.Finish(y, from, to, writer);
-  }
-}
-
-// Rows [y, until) crossed by the same edges. The edges are passed as a span
-// (a copy of pointer and size), so the loop keeps them in registers: the
-// stores into the rows could otherwise change the edge table they live in.
-template <class Writer>
-void FillRows(const RowWords& words, std::span<Edge> e, win::LONG y, win::LONG until, Columns area,
-              Writer& writer) {
+void FillRows(std::span<Edge> e, win::LONG y, win::LONG until, Columns area, Writer& writer) {
   if (e.size() == 2) return FillRowsBetween(e[0], e[1], y, until, area, writer);
-  if constexpr (Writer::kRowsInBits) {
-    FillRowsInBits(words, e, y, until, writer);
-  } else {
-    FillRowsBySpans(e, y, until, area, writer);
-  }
+  FillRowsBySpans(e, y, until, area, writer);
 }
 
 }  // namespace
@@ -82,10 +66,16 @@ template <class Writer>
 void FillPolygon(ScanWork& work, const win::RECT& area, const win::POINT* points, std::size_t count,
                  win::POINT origin, Writer& writer) {
   BuildEdges(work.table, points, count, origin, area, false);
-  const RowWords words = work.rowBits.Prepare({area.left, area.right});
-  ScanEdges(area, work.table, [&](std::span<Edge> e, win::LONG y, win::LONG until) {
-    FillRows(words, e, y, until, {area.left, area.right}, writer);
-  });
+  const Columns columns{area.left, area.right};
+  if constexpr (Writer::kRowsInBits) {
+    ScanInBits<false>(work.manyEdges, area, work.table.edges, work.rowBits.Prepare(columns), writer,
+                      [&](Edge& a, Edge& b, win::LONG y, win::LONG until) {
+                        FillRowsBetween(a, b, y, until, columns, writer);
+                      });
+  } else {
+    ScanEdges(area, work.table,
+              [&](std::span<Edge> e, win::LONG y, win::LONG until) { FillRows(e, y, until, columns, writer); });
+  }
 }
 
 template void FillPolygon(ScanWork&, const win::RECT&, const win::POINT*, std::size_t, win::POINT,

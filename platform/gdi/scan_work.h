@@ -37,6 +37,7 @@ struct JoinedRows {
 struct ScanWork {
   EdgeTable table;
   RowBits rowBits;                 // rows that more than two edges cross
+  ManyEdges manyEdges;             // their edges
   EdgeRows firstEdge, secondEdge;  // a fill with its outline between two edges
   JoinedRows joined;
 };

@@ -37,9 +37,8 @@ struct CoverWriter {
   Coverage& coverage;
 
   [[gnu::always_inline]] void Span(int y, int left, int right) { coverage.Cover(y, left, right); }
-  template <class WordAt>
-  [[gnu::always_inline]] void Bits(int y, int first, int last, WordAt&& wordAt) {
-    coverage.CoverBits(y, first, last, wordAt);
+  [[gnu::always_inline]] void Bits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
+    coverage.CoverBits(y, first, last, toggles, runs);
   }
 };
 

@@ -1,0 +1,134 @@
+#include "platform/gdi/cover_words.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/vector_ways.h"
+
+// The helpers below are inlined into each way, so no vector crosses a call
+// whatever registers the baseline has.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace gdi {
+namespace {
+
+// Each word's toggles become the running parity within it (a prefix XOR);
+// the same for a word or a vector of them.
+template <class Words>
+[[gnu::always_inline]] inline Words ParityWithin(Words t) {
+  t ^= t << 1, t ^= t << 2, t ^= t << 4, t ^= t << 8, t ^= t << 16, t ^= t << 32;
+  return t;
+}
+
+template <int kWords>
+struct Lanes {
+  typedef std::uint64_t Words __attribute__((vector_size(8 * kWords)));
+  typedef std::int32_t Halves __attribute__((vector_size(8 * kWords)));
+};
+
+template <class Words>
+[[gnu::always_inline]] inline Words Load(const std::uint64_t* at) {
+  Words words;
+  std::memcpy(&words, at, sizeof words);
+  return words;
+}
+template <class Words>
+[[gnu::always_inline]] inline void Store(std::uint64_t* at, Words words) {
+  std::memcpy(at, &words, sizeof words);
+}
+
+// All ones in the words whose top bit is set: the sign of their upper
+// halves, spread over each word (SSE2 has no 64-bit arithmetic shift).
+template <int kWords>
+[[gnu::always_inline]] inline typename Lanes<kWords>::Words TopBits(typename Lanes<kWords>::Words t) {
+  using Halves = typename Lanes<kWords>::Halves;
+  const Halves signs = Halves(t) >> 31;
+  if constexpr (kWords == 2) {
+    return typename Lanes<kWords>::Words(__builtin_shufflevector(signs, signs, 1, 1, 3, 3));
+  } else {
+    return typename Lanes<kWords>::Words(__builtin_shufflevector(signs, signs, 1, 1, 3, 3, 5, 5, 7, 7));
+  }
+}
+
+// The parity of the words before each within the vector (odd: the words
+// whose own parity is odd), and that of all of them in every word.
+template <int kWords>
+[[gnu::always_inline]] inline void ParityBefore(typename Lanes<kWords>::Words odd, typename Lanes<kWords>::Words& before,
+                                                typename Lanes<kWords>::Words& all) {
+  const typename Lanes<kWords>::Words none{};
+  if constexpr (kWords == 2) {
+    before = __builtin_shufflevector(none, odd, 0, 2);
+    all = __builtin_shufflevector(odd ^ before, odd ^ before, 1, 1);
+  } else {
+    const auto pairs = odd ^ __builtin_shufflevector(none, odd, 0, 4, 5, 6);
+    const auto upTo = pairs ^ __builtin_shufflevector(none, pairs, 0, 1, 4, 5);
+    before = __builtin_shufflevector(none, upTo, 0, 4, 5, 6);
+    all = __builtin_shufflevector(upTo, upTo, 3, 3, 3, 3);
+  }
+}
+
+// Whether each word has a bit set, as bit i for word i.
+template <int kWords>
+[[gnu::always_inline]] inline std::uint64_t Nonzero(typename Lanes<kWords>::Words words) {
+  typename Lanes<kWords>::Words bit;
+  for (int i = 0; i < kWords; ++i) bit[i] = std::uint64_t{1} << i;
+  const typename Lanes<kWords>::Words set = (words != 0) & bit;
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kWords; ++i) mask |= set[i];
+  return mask;
+}
+
+// A vector of words at a time; the last one's words past `to` are left as
+// they were in the cover and cleared in the toggles and runs, where they
+// hold nothing of the row's or the spare word's (row_bits.h), cleared anyway.
+template <int kWords>
+[[gnu::always_inline]] inline void TakeWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
+                                             int from, int to, std::uint64_t* open, std::uint64_t* openWords) {
+  using Words = typename Lanes<kWords>::Words;
+  static_assert(kWords <= kWordsPastTheRow && 64 % kWords == 0);
+  Words lane;
+  for (int i = 0; i < kWords; ++i) lane[i] = std::uint64_t(i);
+  std::fill(openWords, openWords + (to - from) / 64 + 1, 0);
+  Words parity{};  // of the words before, in every lane
+  for (int w = from; w <= to; w += kWords) {
+    Words t = ParityWithin(Load<Words>(toggles + w));
+    Words before, all;
+    ParityBefore<kWords>(TopBits<kWords>(t), before, all);
+    t ^= before ^ parity;
+    parity ^= all;
+    const Words inRow = Words(lane <= std::uint64_t(to - w));
+    const Words pixels = (t | Load<Words>(runs + w)) & inRow, covered = Load<Words>(cover + w);
+    const Words fresh = pixels & ~covered;
+    const int i = w - from;
+    Store(open + i, fresh);
+    openWords[i >> 6] |= Nonzero<kWords>(fresh) << (i & 63);
+    Store(cover + w, covered | pixels);
+    Store(toggles + w, Words{});
+    Store(runs + w, Words{});
+  }
+}
+
+void TakeRowWordsBaseline(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
+                          std::uint64_t* open, std::uint64_t* openWords) {
+  TakeWords<2>(toggles, runs, cover, from, to, open, openWords);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2,bmi2")]] void TakeRowWordsAvx2(std::uint64_t* toggles, std::uint64_t* runs,
+                                                    std::uint64_t* cover, int from, int to, std::uint64_t* open,
+                                                    std::uint64_t* openWords) {
+  TakeWords<4>(toggles, runs, cover, from, to, open, openWords);
+}
+#endif
+
+}  // namespace
+
+void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
+                  std::uint64_t* open, std::uint64_t* openWords) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ChosenVectorWay() == VectorWay::avx2) return TakeRowWordsAvx2(toggles, runs, cover, from, to, open, openWords);
+#endif
+  TakeRowWordsBaseline(toggles, runs, cover, from, to, open, openWords);
+}
+
+}  // namespace gdi
