@@ -119,14 +119,11 @@ test-fuzz: build-fuzz
 
 test-release-type: build-release-type
 
-# Debian 13's compilers, libraries and sway: the release pass again, in a root
-# of that release kept under $(DEBIAN13), from the same command. The Windows
-# program is built there but not run under its Wine 10, where a full-screen
-# saver started by the test driver neither shows on the screen the driver
-# reads nor gets the input it sends (the preview and dialogs do).
+# Debian 13's compilers, libraries, sway and Wine 10: the release pass again,
+# in a root of that release kept under $(DEBIAN13), from the same command.
 test-debian13: deps-test
 	@echo "== tests (release build in Debian 13)"
-	tools/debian13-root.sh $(DEBIAN13) make test TEST_PASSES=release JOBS=$(JOBS) RELEASE_CTEST="-LE wine"
+	tools/debian13-root.sh $(DEBIAN13) make test TEST_PASSES=release JOBS=$(JOBS)
 
 fuzz: build-fuzz
 	@for f in $(FUZZ)/tests/fuzz/fuzz_*; do \

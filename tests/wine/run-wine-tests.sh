@@ -21,6 +21,13 @@ for program in wine/wine_driver.exe quellix.scr; do
   fi
 done
 
+# Without XInput 2 for its 32-bit X11 driver, Wine 10 gives a full-screen
+# window no input (tools/packages/test.txt): a plain answer beats failed tests.
+if [[ ! -e /usr/lib/i386-linux-gnu/libXi.so.6 ]]; then
+  echo "run-wine-tests: Wine's 32-bit X11 driver has no XInput 2 (libxi6:i386); run 'tools/install-deps.sh test'" >&2
+  exit 1
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellix-wine.XXXXXX")
 xvfb=""
 cleanup() {
