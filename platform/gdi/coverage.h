@@ -61,6 +61,9 @@ class Coverage {
         },
         [&](int from, int to) { Write(y, from, to); });
   }
+  // Whether every column of [first, last] of row y is covered already;
+  // yes for none.
+  bool Covers(int y, std::int64_t first, std::int64_t last) const;
   // Adds what this resolve wrote to the surface's marks and its count of
   // pixels written, and clears the rows.
   void Finish(Surface& surface);

@@ -91,7 +91,7 @@ template <bool kLines, class T>
 }
 
 template <class T, bool kLines>
-[[gnu::always_inline]] inline RowReach WalkRow(EdgeLanes<T>& e, const RowWords& words) {
+[[gnu::always_inline]] inline RowReach StepRow(EdgeLanes<T>& e, const RowWords& words) {
   using Lanes = typename Vectors<T>::Lanes;
   constexpr int kLanes = EdgeLanes<T>::kLanes;
   const Lanes left = Lanes{} + T(words.left), right = Lanes{} + T(words.right), past = Lanes{} + T(words.past);
@@ -120,37 +120,65 @@ template <class T, bool kLines>
     Store(e.r + slot, stepped + (Load<Lanes>(e.d + slot) & borrow));
     Store(e.x + slot, x + Load<Lanes>(e.stepX + slot) - borrow);
   }
-  Scatter<kLines>(e, words, Extreme<true>(longRuns)[0] > 1);
-  return {int(Extreme<false>(lo)[0] >> 6), int(std::min<std::int64_t>(Extreme<true>(hi)[0] >> 6, words.lastWord))};
+  return {Extreme<false>(lo)[0], Extreme<true>(hi)[0], Extreme<true>(longRuns)[0] > 1};
 }
 
+// Each kernel in the baseline's registers and in AVX2's.
 template <class T, bool kLines>
-RowReach WalkLaneRowBaseline(EdgeLanes<T>& e, const RowWords& words) {
-  return WalkRow<T, kLines>(e, words);
+RowReach StepLaneRowBaseline(EdgeLanes<T>& e, const RowWords& words) {
+  return StepRow<T, kLines>(e, words);
+}
+template <class T, bool kLines>
+void MarkLaneRowBaseline(const EdgeLanes<T>& e, const RowWords& words, bool longRuns) {
+  Scatter<kLines>(e, words, longRuns);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 template <class T, bool kLines>
-[[gnu::target("avx2,bmi2")]] RowReach WalkLaneRowAvx2(EdgeLanes<T>& e, const RowWords& words) {
-  return WalkRow<T, kLines>(e, words);
+[[gnu::target("avx2,bmi2")]] RowReach StepLaneRowAvx2(EdgeLanes<T>& e, const RowWords& words) {
+  return StepRow<T, kLines>(e, words);
+}
+template <class T, bool kLines>
+[[gnu::target("avx2,bmi2")]] void MarkLaneRowAvx2(const EdgeLanes<T>& e, const RowWords& words, bool longRuns) {
+  Scatter<kLines>(e, words, longRuns);
 }
 #endif
+
+bool Avx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return ChosenVectorWay() == VectorWay::avx2;
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 
 template <class T, bool kLines>
-RowReach WalkLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
+RowReach StepLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (ChosenVectorWay() == VectorWay::avx2) return WalkLaneRowAvx2<T, kLines>(lanes, words);
+  if (Avx2()) return StepLaneRowAvx2<T, kLines>(lanes, words);
 #endif
-  return WalkLaneRowBaseline<T, kLines>(lanes, words);
+  return StepLaneRowBaseline<T, kLines>(lanes, words);
 }
 
-template RowReach WalkLaneRow<std::int16_t, false>(EdgeLanes<std::int16_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int16_t, true>(EdgeLanes<std::int16_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int32_t, false>(EdgeLanes<std::int32_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int32_t, true>(EdgeLanes<std::int32_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int64_t, false>(EdgeLanes<std::int64_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int64_t, true>(EdgeLanes<std::int64_t>&, const RowWords&);
+template <class T, bool kLines>
+void MarkLaneRow(const EdgeLanes<T>& lanes, const RowWords& words, bool longRuns) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (Avx2()) return MarkLaneRowAvx2<T, kLines>(lanes, words, longRuns);
+#endif
+  MarkLaneRowBaseline<T, kLines>(lanes, words, longRuns);
+}
+
+#define QUELLIX_LANE_ROW(T, kLines)                                                  \
+  template RowReach StepLaneRow<T, kLines>(EdgeLanes<T>&, const RowWords&);        \
+  template void MarkLaneRow<T, kLines>(const EdgeLanes<T>&, const RowWords&, bool);
+QUELLIX_LANE_ROW(std::int16_t, false)
+QUELLIX_LANE_ROW(std::int16_t, true)
+QUELLIX_LANE_ROW(std::int32_t, false)
+QUELLIX_LANE_ROW(std::int32_t, true)
+QUELLIX_LANE_ROW(std::int64_t, false)
+QUELLIX_LANE_ROW(std::int64_t, true)
+#undef QUELLIX_LANE_ROW
 
 }  // namespace gdi

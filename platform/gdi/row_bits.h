@@ -4,6 +4,7 @@
 // (edge_lanes.h, lane_rows.h).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,12 @@ void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edg
     }
     active.FillVector();
     for (; y < until; ++y) {
-      const RowReach reach = WalkLaneRow<T, kLines>(active, words);
-      words.Finish(y, reach.from, reach.to, writer);
+      const RowReach reach = StepLaneRow<T, kLines>(active, words);
+      // Most rows of the earlier polygons of a resolve are covered whole by
+      // the later ones: their marks would give nothing.
+      if (writer.Covers(y, reach.first, std::min(reach.last, words.right - 1))) continue;
+      MarkLaneRow<T, kLines>(active, words, reach.longRuns);
+      words.Finish(y, int(reach.first >> 6), int(std::min<std::int64_t>(reach.last >> 6, words.lastWord)), writer);
     }
   });
 }

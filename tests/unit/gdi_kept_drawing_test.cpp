@@ -158,6 +158,68 @@ TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
   }
 }
 
+// A comb from column `left`, upright at both ends: its rows 10 to 39 are
+// crossed by two edges a tooth, its teeth 12 columns apart (a row's pixels
+// span several words).
+std::vector<POINT> Comb(int left, int teeth) {
+  std::vector<POINT> comb{{left, 10}};
+  for (int k = 0; k < teeth; ++k) comb.push_back({left + 6 + 12 * k, 40}), comb.push_back({left + 12 + 12 * k, 10});
+  const int right = left + 12 * teeth + 6;
+  comb.push_back({right, 10}), comb.push_back({right, 50}), comb.push_back({left, 50});
+  return comb;
+}
+
+constexpr int kCombWidth = 200, kCombHeight = 60;
+
+// A white comb (with its outline or not), then a black rectangle over it,
+// then maybe a narrower black comb inside it, the picture read at the end.
+std::vector<std::uint8_t> CombUnder(bool keep, bool outline, RECT cover, bool combAfter) {
+  gdi::ResetDevice();
+  gdi::Surface surface;
+  gdi::ResizeSurface(surface, kCombWidth, kCombHeight);
+  gdi::KeepDrawing(surface, keep);
+  std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
+  const win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, kCombWidth, kCombHeight});
+  win::SelectObject(dc, win::GetStockObject(outline ? win::WHITE_PEN : win::NULL_PEN));
+  win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH));
+  const std::vector<POINT> comb = Comb(10, 12), inside = Comb(13, 11);
+  win::Polygon(dc, comb.data(), int(comb.size()));
+  win::SelectObject(dc, win::GetStockObject(win::BLACK_BRUSH));
+  win::PatBlt(dc, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top, win::PATCOPY);
+  win::SelectObject(dc, win::GetStockObject(win::NULL_PEN));
+  if (combAfter) win::Polygon(dc, inside.data(), int(inside.size()));
+  gdi::DeleteSurfaceDC(dc);
+  return Picture(surface);
+}
+
+// Rows that many edges cross under later drawing that covers all of their
+// pixels, or all but their first or their last column: resolved, the same
+// picture as drawn at once. The later comb puts the rows in bits first.
+TEST(KeptDrawingUnderLaterCalls, ManyEdgedRowsCoveredWholeOrNearly) {
+  for (const bool outline : {false, true}) {
+    // The comb's own columns: [left, right).
+    const std::vector<std::uint8_t> alone = CombUnder(false, outline, {0, 0, 0, 0}, false);
+    int left = kCombWidth, right = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      if (alone[i] == kUntouched) continue;
+      left = std::min(left, int(i) % kCombWidth), right = std::max(right, int(i) % kCombWidth + 1);
+    }
+    ASSERT_LT(left, right);
+    const RECT whole{0, 0, kCombWidth, kCombHeight}, firstOpen{left + 1, 0, kCombWidth, kCombHeight},
+        lastOpen{0, 0, right - 1, kCombHeight};
+    for (const RECT& cover : {whole, firstOpen, lastOpen}) {
+      for (const bool combAfter : {false, true}) {
+        const std::vector<std::uint8_t> kept = CombUnder(true, outline, cover, combAfter);
+        EXPECT_EQ(kept, CombUnder(false, outline, cover, combAfter))
+            << "outline " << outline << ", cover " << cover.left << ".." << cover.right << ", comb after "
+            << combAfter;
+        const bool white = std::ranges::count(kept, std::uint8_t(255)) > 0;
+        EXPECT_EQ(white, cover.left != whole.left || cover.right != whole.right) << "outline " << outline << ", comb after " << combAfter;
+      }
+    }
+  }
+}
+
 // Drawing that nobody reads is resolved once it holds a few thousand calls,
 // so that a surface keeps no more than that: the picture is still the same.
 TEST(KeptDrawingWrites, ALongRunWithoutAReadKeepsItsPicture) {
