@@ -10,6 +10,9 @@ namespace {
 
 constexpr auto kRetry = std::chrono::milliseconds(100);  // ten tries a second: soon, and never a busy loop
 constexpr auto kLook = std::chrono::seconds(1);
+// A client that undoes each repair at once (a window that raises itself,
+// another locker) must not drive a busy loop with us.
+constexpr auto kRepairGap = std::chrono::milliseconds(50);
 constexpr long kCoverEvents = StructureNotifyMask | SubstructureNotifyMask | VisibilityChangeMask |
                               FocusChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                               ButtonReleaseMask | PointerMotionMask;
@@ -67,16 +70,30 @@ Cover::~Cover() {
   XFlush(display_);
 }
 
-void Cover::AcceptSaverWindow(::Window window) {
+bool Cover::AcceptSaverWindow(::Window window) {
+  if (window != 0 && (window == window_ || Contains(own_, window) || !IsChild(window))) return false;
   saver_ = window;
   awaiting_ = false;
   std::vector<::Window> judged;
   judged.swap(unnamed_);
   for (::Window inside : judged) JudgeWindowInside(inside);
-  if (saver_ == 0) return;
+  if (saver_ == 0) return true;
   QuietErrors quiet(display_);  // the saver may be gone already
   XSelectInput(display_, saver_, SubstructureNotifyMask);
   XResizeWindow(display_, saver_, unsigned(width_), unsigned(height_));
+  return true;
+}
+
+// The saver's window stands in the cover; a saver that names another (the
+// root, the prompt, a window of another program) must not have the cover's
+// rules applied to it.
+bool Cover::IsChild(::Window window) {
+  QuietErrors quiet(display_);  // it may not exist at all
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  bool found = XQueryTree(display_, window, &rootReturn, &parent, &children, &count) != 0;
+  if (children != nullptr) XFree(children);
+  return found && parent == window_;
 }
 
 // Before the saver has named its window, a new one inside may be it.
@@ -129,42 +146,22 @@ Cover::Change Cover::HandleInside(const XEvent& event, ::Window subject) {
     case DestroyNotify:
       if (subject == saver_) saver_ = 0;
       std::erase(unnamed_, subject);
+      std::erase(own_, subject);
       return Change::kNone;
     case MapNotify:
-    case ConfigureNotify:
-      return inCover || inSaver ? Change::kRestacked : Change::kNone;
+    case ConfigureNotify:  // restacked: ours go above again
+      if ((inCover || inSaver) && !Contains(own_, subject) && !own_.empty()) RepairSoon();
+      return Change::kNone;
     default:
       return Change::kNone;
   }
 }
 
 // Unmapped, moved, put under another window, covered or left without the
-// focus: the grabs may be lost with it, so they are taken again.
+// focus: the grabs may be lost with it, so the look puts it back and takes
+// them again.
 void Cover::PutBack(const XEvent& event) {
   switch (event.type) {
-    case UnmapNotify:  // the grabs are taken again once it is mapped
-      XMapRaised(display_, window_);
-      RegrabSoon();
-      return;
-    case ReparentNotify:
-      if (event.xreparent.parent == root_) return;
-      XReparentWindow(display_, window_, root_, 0, 0);
-      XMapRaised(display_, window_);
-      RegrabSoon();
-      return;
-    case ConfigureNotify:
-      if (event.xconfigure.x == 0 && event.xconfigure.y == 0 && event.xconfigure.width == width_ &&
-          event.xconfigure.height == height_)
-        return;
-      XMoveResizeWindow(display_, window_, 0, 0, unsigned(width_), unsigned(height_));
-      XRaiseWindow(display_, window_);
-      break;
-    case VisibilityNotify:
-      if (event.xvisibility.state == VisibilityUnobscured) return;
-      XRaiseWindow(display_, window_);
-      break;
-    case FocusOut:
-      break;
     case MapNotify:  // mapped again: grabbed at once, before any key can slip past
       keyboardGrabbed_ = pointerGrabbed_ = false;
       TryGrabs();
@@ -172,14 +169,36 @@ void Cover::PutBack(const XEvent& event) {
     case DestroyNotify:
       gone_ = true;
       return;
+    case UnmapNotify:
+      keyboardGrabbed_ = pointerGrabbed_ = false;  // the server let them go
+      break;
+    case ReparentNotify:
+      if (event.xreparent.parent == root_) return;
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.x == 0 && event.xconfigure.y == 0 && event.xconfigure.width == width_ &&
+          event.xconfigure.height == height_)
+        return;
+      break;
+    case VisibilityNotify:
+      if (event.xvisibility.state == VisibilityUnobscured) return;
+      break;
+    case FocusOut:
+      break;
     default:
       return;
   }
-  // While a try is due, the timer makes it: a client that takes the focus
-  // back every time it loses it must not drive a busy loop with us.
-  if (nextTry_) return;
-  keyboardGrabbed_ = pointerGrabbed_ = false;
-  TryGrabs();
+  RepairSoon();
+}
+
+// At once, unless the last repair was a moment ago: then at the moment's end.
+void Cover::RepairSoon() {
+  Clock::time_point allowed = lastRepair_ + kRepairGap;
+  if (Clock::now() >= allowed) {
+    LookAsItIs();
+  } else {
+    nextLook_ = std::min(nextLook_, allowed);
+  }
 }
 
 void Cover::Follow(int width, int height) {
@@ -191,12 +210,8 @@ void Cover::Follow(int width, int height) {
   XResizeWindow(display_, saver_, unsigned(width_), unsigned(height_));
 }
 
-void Cover::RegrabSoon() {
-  keyboardGrabbed_ = pointerGrabbed_ = false;
-  if (!nextTry_) nextTry_ = Clock::now() + kRetry;
-}
-
 void Cover::KeepUp() {
+  if (gone_) return;
   if (Clock::now() >= nextLook_) LookAsItIs();
   if (!nextTry_ || Clock::now() < *nextTry_) return;
   nextTry_.reset();
@@ -204,10 +219,12 @@ void Cover::KeepUp() {
 }
 
 // The events tell what others do to the cover, but under load one of ours may
-// be answered in an order we did not foresee: once a second the cover is
-// looked at as it stands, put back where it must be, and the grabs renewed.
+// be answered in an order we did not foresee: once a second, and whenever an
+// event says that something changed, the cover is looked at as it stands, put
+// back where it must be, and the grabs renewed.
 void Cover::LookAsItIs() {
-  nextLook_ = Clock::now() + kLook;
+  lastRepair_ = Clock::now();
+  nextLook_ = lastRepair_ + kLook;
   ::Window rootReturn = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (XQueryTree(display_, window_, &rootReturn, &parent, &children, &count) && parent != root_)
@@ -218,10 +235,20 @@ void Cover::LookAsItIs() {
                children[count - 1] == window_;
   if (children != nullptr) XFree(children);
   XWindowAttributes attributes{};
-  if (!onTop || (XGetWindowAttributes(display_, window_, &attributes) && attributes.map_state != IsViewable))
-    XMapRaised(display_, window_);
+  bool got = XGetWindowAttributes(display_, window_, &attributes);
+  if (got &&
+      (attributes.x != 0 || attributes.y != 0 || attributes.width != width_ || attributes.height != height_))
+    XMoveResizeWindow(display_, window_, 0, 0, unsigned(width_), unsigned(height_));
+  if (!onTop || (got && attributes.map_state != IsViewable)) XMapRaised(display_, window_);
+  RaiseOwnWindows();
   keyboardGrabbed_ = pointerGrabbed_ = false;
   TryGrabs();
+}
+
+void Cover::RaiseOwnWindows() {
+  if (own_.empty()) return;
+  QuietErrors quiet(display_);  // one may be gone, its end not yet heard of
+  for (::Window own : own_) XRaiseWindow(display_, own);
 }
 
 void Cover::TryGrabs() {

@@ -4,9 +4,13 @@
 // the screen, whatever another client does; it follows the screen when the
 // screen grows or shrinks. The keyboard and the pointer are grabbed, taken
 // again after any loss, and tried again ten times a second while another
-// client holds one. Inside it only the saver's window (as the saver named it)
-// and the locker's own windows may stand: any other is destroyed. The pointer
-// looks as the window under it has it: the saver hides it over its picture.
+// client holds one. What another client does is put back at once, and at
+// most twenty times a second while it keeps doing it. Inside it only the
+// saver's window (as the saver named it) and the locker's own windows may
+// stand: any other is destroyed; the locker's own stay above the saver's.
+// Events that another client sent (XSendEvent) are never taken for the
+// server's: the caller drops them. The pointer looks as the window under it
+// has it: the saver hides it over its picture.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -38,11 +42,14 @@ class Cover {
   void AwaitSaverWindow() { awaiting_ = true; }
   // The window the saver draws in, as the saver named it: kept, and sized
   // with the cover. 0: the saver has none (any window left inside goes).
-  void AcceptSaverWindow(::Window window);
+  // False for a window that is not a child of the cover, or is the
+  // locker's own: it is not taken.
+  bool AcceptSaverWindow(::Window window);
   void AcceptOwnWindow(::Window window) { own_.push_back(window); }
 
-  enum class Change { kNone, kRestacked, kResized };
-  // Any event: undoes what another client did to the cover and inside it.
+  enum class Change { kNone, kResized };
+  // Any event of the server's: undoes what another client did to the cover
+  // and inside it.
   Change Handle(const XEvent& event);
 
   // When KeepUp has work: a grab to try again, or the look once a second.
@@ -51,11 +58,13 @@ class Cover {
 
  private:
   void PutBack(const XEvent& event);
+  void RepairSoon();
   Change HandleInside(const XEvent& event, ::Window subject);
+  bool IsChild(::Window window);
+  void RaiseOwnWindows();
   void JudgeWindowInside(::Window window);
   void DestroyStranger(::Window window);
   void Follow(int width, int height);
-  void RegrabSoon();
   void TryGrabs();
   void LookAsItIs();
 
@@ -69,6 +78,7 @@ class Cover {
   std::vector<::Window> unnamed_;  // made inside before the saver named its window
   std::optional<Clock::time_point> nextTry_;
   Clock::time_point nextLook_;
+  Clock::time_point lastRepair_{};
   bool keyboardGrabbed_ = false;
   bool pointerGrabbed_ = false;
   bool waitingSaid_ = false;

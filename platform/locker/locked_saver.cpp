@@ -28,14 +28,24 @@ bool Readable(int fd, milliseconds patience) {
 
 using Result = Received::Result;
 
-// Every record that waits, until none does or the peer is gone.
+// Records heard a turn on each link: one that floods must not keep the
+// locker's loop from its other work.
+constexpr int kMessagesATurn = 64;
+
+// The records that wait, until none does, the peer is gone or the turn's
+// share is heard.
 template <typename Take>
 void Drain(int fd, Take take) {
-  for (Received received = ReceiveLinkMessage(fd);
-       received.result != Result::kNothingWaits && received.result != Result::kClosed;
-       received = ReceiveLinkMessage(fd)) {
+  Received received;
+  for (int heard = 0; heard < kMessagesATurn; ++heard) {
+    received = ReceiveLinkMessage(fd);
+    if (received.result == Result::kNothingWaits || received.result == Result::kClosed) return;
     if (received.result == Result::kMessage) take(received.message);
   }
+}
+
+bool AsksForAnAnswer(const LinkMessage& message) {
+  return (message.kind == LinkKind::kKey || message.kind == LinkKind::kButton) && message.down;
 }
 
 }  // namespace
@@ -83,7 +93,16 @@ std::vector<int> LockedSaver::fds() const {
 }
 
 void LockedSaver::Pass(const LinkMessage& message) {
-  if (input_ >= 0) SendLinkMessage(input_, message);
+  if (input_ < 0) return;
+  SendLinkMessage(input_, message);
+  if (AsksForAnAnswer(message) && !asked_ && !answerDue_)
+    answerDue_ = std::chrono::steady_clock::now() + kAnswerPatience;
+}
+
+bool LockedSaver::TakeUnanswered(std::chrono::steady_clock::time_point now) {
+  if (!answerDue_ || now < *answerDue_) return false;
+  answerDue_.reset();
+  return true;
 }
 
 // The saver may only name its window and ask to be let go.
@@ -95,7 +114,9 @@ LockedSaver::Heard LockedSaver::Listen() {
     });
   if (verify_ >= 0)
     Drain(verify_, [&](const LinkMessage& message) {
-      if (message.kind == LinkKind::kVerify) heard.asksToClose = asked_ = true;
+      if (message.kind != LinkKind::kVerify) return;
+      heard.asksToClose = asked_ = true;
+      answerDue_.reset();
     });
   return heard;
 }
@@ -131,6 +152,7 @@ void LockedSaver::CloseLinks() {
     *fd = -1;
   }
   asked_ = false;
+  answerDue_.reset();
 }
 
 void LockedSaver::SayHowItGoesOn(const std::string& what) {

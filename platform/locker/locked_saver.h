@@ -2,7 +2,10 @@
 // drawing inside the cover, with two links to it (link/saver_link.h). It is
 // passed its input, heard when it names its window or asks to close, and
 // started again after it ends, with a growing pause (child/restarting_child.h);
-// how it ended and what comes next is said on stderr.
+// how it ended and what comes next is said on stderr. A saver that hangs,
+// is stopped or floods its links must not keep the prompt away: a key it
+// does not answer within kAnswerPatience is the locker's to answer, and
+// what it sends is heard a bounded part at a time.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -32,8 +35,14 @@ class LockedSaver {
   bool running() const { return child_.running(); }
   std::vector<int> fds() const;  // to wait on: readable when there is something to hear
 
+  static constexpr std::chrono::seconds kAnswerPatience{3};
+
   // Its input, while it runs; dropped when its link is full.
   void Pass(const LinkMessage& message);
+  // True once a key or a click passed to it has had no ask for the password
+  // within kAnswerPatience (the wait ends then); answerDue: when that is.
+  bool TakeUnanswered(std::chrono::steady_clock::time_point now);
+  std::optional<std::chrono::steady_clock::time_point> answerDue() const { return answerDue_; }
 
   struct Heard {
     ::Window window = 0;       // it named the window it draws in
@@ -61,6 +70,7 @@ class LockedSaver {
   int verify_ = -1;
   bool asked_ = false;
   bool toldYes_ = false;
+  std::optional<std::chrono::steady_clock::time_point> answerDue_;
 };
 
 }  // namespace locker

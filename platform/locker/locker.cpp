@@ -22,6 +22,9 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kReconnectPatience{5000};
 constexpr milliseconds kReconnectRetry{20};
+// Events handled a turn: a client that floods us must not keep the rest of
+// the loop (the saver, the prompt, the grabs) from its turn.
+constexpr int kEventsATurn = 256;
 
 // Through the server's keyboard map with the modifiers held, as a text field
 // takes a key; with Control or Alt a key types nothing.
@@ -64,7 +67,10 @@ int Locker::Run() {
     HandleX();
     HearTheSaver();
     if (saver_.CollectIfEnded()) cover_->AcceptSaverWindow(0);
-    if (saver_.StartIfDue(cover_->window())) cover_->AwaitSaverWindow();
+    if (saver_.StartIfDue(cover_->window())) {
+      cover_->AwaitSaverWindow();
+      strangeWindowSaid_ = false;
+    }
     cover_->KeepUp();
     if (prompt_.shown()) HandlePrompt(prompt_.Tick(Clock::now()));
     DrawPrompt();
@@ -130,7 +136,8 @@ std::optional<int> Locker::LockAgainIfBroken() {
 
 void Locker::HandleX() {
   ::Display* display = x_->display();
-  while (!x_->lost() && !cover_->gone() && XPending(display) > 0) {
+  for (int handled = 0; handled < kEventsATurn && !x_->lost() && !cover_->gone() && XPending(display) > 0;
+       ++handled) {
     XEvent event;
     XNextEvent(display, &event);
     HandleEvent(event);
@@ -139,8 +146,8 @@ void Locker::HandleX() {
 }
 
 void Locker::HandleEvent(XEvent& event) {
+  if (Synthetic(event)) return;
   Cover::Change change = cover_->Handle(event);
-  if (promptWindow_ && change == Cover::Change::kRestacked) promptWindow_->Raise();
   if (promptWindow_ && change == Cover::Change::kResized) promptWindow_->Place();
   switch (event.type) {
     case KeyPress:
@@ -163,17 +170,17 @@ void Locker::HandleEvent(XEvent& event) {
   }
 }
 
-// Another client may send us any event it likes (XSendEvent): only the
-// server's own count.
+// Another client may send us any event it likes (XSendEvent): a key, or word
+// that the cover was destroyed or the screen shrank. Only the server's count.
 bool Locker::Synthetic(const XEvent& event) {
   if (!event.xany.send_event) return false;
-  if (!syntheticSaid_) std::fputs("quellix: input that another client sent to the lock is ignored\n", stderr);
+  if (!syntheticSaid_)
+    std::fputs("quellix: events that another client sent to the lock are ignored\n", stderr);
   syntheticSaid_ = true;
   return true;
 }
 
 void Locker::HandleKey(XKeyEvent& event) {
-  if (Synthetic(reinterpret_cast<XEvent&>(event))) return;
   if (prompt_.shown()) {
     if (event.type != KeyPress) return;
     char32_t character = 0;
@@ -190,7 +197,7 @@ void Locker::HandleKey(XKeyEvent& event) {
 
 // While the prompt is up the saver sees no input at all.
 void Locker::HandlePointer(const XEvent& event) {
-  if (Synthetic(event) || prompt_.shown()) return;
+  if (prompt_.shown()) return;
   if (!saver_.running()) {
     if (event.type == ButtonPress) OpenPrompt();
     return;
@@ -204,8 +211,18 @@ void Locker::HandlePointer(const XEvent& event) {
 
 void Locker::HearTheSaver() {
   LockedSaver::Heard heard = saver_.Listen();
-  if (heard.window != 0) cover_->AcceptSaverWindow(heard.window);
+  if (heard.window != 0 && !cover_->AcceptSaverWindow(heard.window) && !strangeWindowSaid_) {
+    std::fprintf(stderr,
+                 "quellix: the saver named 0x%lx as its window, which is not one inside the lock: it is not "
+                 "taken\n",
+                 heard.window);
+    strangeWindowSaid_ = true;
+  }
   if (heard.asksToClose && !prompt_.shown()) OpenPrompt();
+  if (saver_.TakeUnanswered(Clock::now()) && !prompt_.shown()) {
+    std::fputs("quellix: the saver does not answer a key: the prompt comes without it\n", stderr);
+    OpenPrompt();
+  }
 }
 
 void Locker::OpenPrompt() {
@@ -247,6 +264,7 @@ void Locker::WaitForWork() {
   };
   sooner(prompt_.NextTick(Clock::now()));
   sooner(saver_.NextStart());
+  sooner(saver_.answerDue());
   int timeout = XEventsQueued(x_->display(), QueuedAlready) > 0 ? 0 : MillisecondsUntil(next);
   poll(ready.data(), ready.size(), timeout);
   char drained[64];

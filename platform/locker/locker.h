@@ -66,7 +66,8 @@ class Locker {
   Prompt prompt_;
   bool unlocked_ = false;
   bool syntheticSaid_ = false;
-  int wake_[2] = {-1, -1};  // the terminating signals write here
+  bool strangeWindowSaid_ = false;  // by the saver that runs now
+  int wake_[2] = {-1, -1};          // the terminating signals write here
 };
 
 }  // namespace locker

@@ -67,7 +67,8 @@ Prompt::Outcome Prompt::Check(Clock::time_point now) {
       return Outcome::kUnlock;
     case Verdict::kWrong:
       ++wrongInARow_;
-      delayEnd_ = now + DelayAfter(wrongInARow_);
+      // From the verdict: the hash may take long on a busy machine.
+      delayEnd_ = std::max(now, Clock::now()) + DelayAfter(wrongInARow_);
       said_ = "Wrong password.";
       std::fprintf(stderr,
                    "quellix: a wrong password (%d in a row): the prompt takes the next one in %ld s\n",

@@ -19,7 +19,7 @@ namespace x11test {
 
 SaverProcess::SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment, const std::string& profile,
-                           uid_t user) {
+                           uid_t user, const std::string& program) {
   home_ = MakeTempFolder("x11");
   if (home_.empty()) return;
   if (!profile.empty()) std::ofstream(home_ + "/control.ini") << profile;
@@ -35,7 +35,7 @@ SaverProcess::SaverProcess(const std::string& display, const std::vector<std::st
       variables.push_back(variable);
     }
   }
-  std::vector<std::string> command = {QUELLIX_PROGRAM};
+  std::vector<std::string> command = {program.empty() ? QUELLIX_PROGRAM : program};
   command.insert(command.end(), arguments.begin(), arguments.end());
   pid_ = StartChild(command, variables, outputFile_, errorFile_, user);
 }

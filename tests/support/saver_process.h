@@ -1,5 +1,6 @@
-// The quellix program run by a test on its own X display, with a settings
-// folder of its own in a temporary directory that goes away afterwards.
+// The quellix program (or another of the build's) run by a test on its own X
+// display, with a settings folder of its own in a temporary directory that
+// goes away afterwards.
 #pragma once
 
 #include <sys/types.h>
@@ -16,9 +17,10 @@ class SaverProcess {
   // environment: extra NAME=VALUE entries, which win over its own (a
   // QUELLIX_HOME there names the settings folder). profile: the text of
   // control.ini in its own settings folder. user: as StartChild's.
+  // program: the path of the program to run; empty for quellix.
   SaverProcess(const std::string& display, const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment = {}, const std::string& profile = "",
-               uid_t user = uid_t(-1));
+               uid_t user = uid_t(-1), const std::string& program = "");
   ~SaverProcess();  // kills it if it still runs
   SaverProcess(const SaverProcess&) = delete;
   SaverProcess& operator=(const SaverProcess&) = delete;

@@ -13,6 +13,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <chrono>
@@ -172,6 +173,38 @@ TEST_F(Locker, ItsOwnXClientKilledItCoversTheScreenAgainAtOnce) {
   Unlock(*locker);
 }
 
+// What is typed into the prompt is the locker's: the saver killed while the
+// prompt is up, or the locker's own X client, changes nothing of it. The
+// prompt shows again, and what was typed before still counts.
+TEST_F(Locker, ThePromptOutlivesTheSaverAndTheConnection) {
+  struct Blow {
+    const char* what;
+    const char* said;
+    std::function<void(SaverProcess& locker)> strike;
+  };
+  const Blow blows[] = {
+      {"the saver killed", "the saver was killed by signal 9",
+       [](SaverProcess& locker) { kill(SaverUnder(locker), SIGKILL); }},
+      {"its X client killed", "connected again",
+       [this](SaverProcess&) { XKillClient(other_, CoveringWindow()); }},
+  };
+  auto locker = StartLocked();
+  ASSERT_TRUE(BringPrompt());
+  Type("p");
+  for (const Blow& blow : blows) {
+    SCOPED_TRACE(blow.what);
+    pid_t saver = SaverUnder(*locker);
+    blow.strike(*locker);
+    XSync(other_, False);
+    EXPECT_TRUE(Says(*locker, blow.said)) << locker->errors();
+    EXPECT_TRUE(SaverBack(*locker, saver)) << locker->errors();
+    EXPECT_TRUE(WaitUntil([&] { return PromptShown() && PromptTakesKeys(); })) << locker->errors();
+  }
+  Type("w");
+  Press(XK_Return);
+  EXPECT_EQ(locker->WaitForExit(), 0) << locker->errors();
+}
+
 // A window another client makes inside the lock would hide the picture and
 // the prompt: it goes at once, inside the cover or inside the saver's window.
 TEST_F(Locker, AWindowThatAnotherClientMakesInsideTheLockIsDestroyed) {
@@ -223,25 +256,131 @@ TEST_F(Locker, APromptTakesNoKeysWhileAnotherClientHoldsTheKeyboard) {
   EXPECT_EQ(locker->WaitForExit(), 0) << locker->errors();
 }
 
-// Another client may send any event (XSendEvent): only the server's count.
-TEST_F(Locker, KeysThatAnotherClientSendsAreIgnored) {
+// Another client may send any event (XSendEvent): keys, or word that the
+// lock's window was unmapped or destroyed, or that the screen shrank. Only
+// the server's count: the same window covers the whole screen, the same
+// saver draws in it, and the prompt takes only what is typed.
+TEST_F(Locker, EventsThatAnotherClientSendsAreIgnored) {
   auto locker = StartLocked();
   ASSERT_TRUE(BringPrompt());
   ::Window cover = CoveringWindow();
-  for (KeySym symbol : {XK_p, XK_w, XK_Return}) {
-    XEvent key{};
-    key.xkey.type = KeyPress;
-    key.xkey.display = other_;
-    key.xkey.window = cover;
-    key.xkey.root = DefaultRootWindow(other_);
-    key.xkey.keycode = XKeysymToKeycode(other_, symbol);
-    key.xkey.same_screen = True;
-    XSendEvent(other_, cover, True, KeyPressMask, &key);
-  }
+  ::Window root = DefaultRootWindow(other_);
+  pid_t saver = SaverUnder(*locker);
+  ScreenWatch watch(*server_, kWidth, kHeight);
+  auto send = [&](int type, ::Window to, KeySym key) {
+    XEvent event{};
+    event.type = type;
+    event.xany.display = other_;
+    event.xany.window = to;  // for the structure events, the window it is about too
+    event.xconfigure.window = to;
+    event.xconfigure.width = event.xconfigure.height = 10;
+    if (key != NoSymbol) {
+      event.xkey.root = root;
+      event.xkey.keycode = XKeysymToKeycode(other_, key);
+      event.xkey.same_screen = True;
+    }
+    XSendEvent(other_, to, True, key != NoSymbol ? KeyPressMask : StructureNotifyMask, &event);
+  };
+  send(ConfigureNotify, root, NoSymbol);
+  send(UnmapNotify, cover, NoSymbol);
+  send(DestroyNotify, cover, NoSymbol);
+  for (KeySym key : {XK_p, XK_w, XK_Return}) send(KeyPress, cover, key);
   XSync(other_, False);
-  EXPECT_TRUE(Says(*locker, "input that another client sent to the lock is ignored"));
-  EXPECT_TRUE(locker->Running());
-  EXPECT_TRUE(PromptShown());
+  // Typed after them, so heard after them.
+  Type("wrong");
+  Press(XK_Return);
+  ASSERT_TRUE(Says(*locker, "a wrong password (1 in a row)")) << "the keys sent unlocked it";
+  EXPECT_TRUE(Says(*locker, "events that another client sent to the lock are ignored"));
+  EXPECT_EQ(locker->errors().find("destroyed the lock's window"), std::string::npos);
+  EXPECT_EQ(CoveringWindow(), cover);
+  EXPECT_EQ(SaverUnder(*locker), saver);
+  watch.LookAgain();
+  EXPECT_EQ(watch.desktopSeen(), 0) << "the desktop showed";
+  Unlock(*locker);
+}
+
+// The saver is a program of its own, which may hang, be stopped, or send
+// the locker what it likes over its links: none of that opens the lock or
+// keeps the prompt away. A key it does not answer brings the prompt all the
+// same; a window it names that is not its own inside the lock (the root:
+// new windows of other programs would go) is not taken.
+TEST_F(Locker, ASaverThatHangsOrMisbehavesNeitherOpensNorJamsTheLock) {
+  struct Misbehaviour {
+    const char* hostile;  // the test's hostile saver's way; null: quellix, stopped
+    const char* said;
+  };
+  const Misbehaviour misbehaviours[] = {
+      {nullptr, "the saver does not answer a key: the prompt comes without it"},
+      {"floods", "is not one inside the lock: it is not taken"},
+      {"names", "is not one inside the lock: it is not taken"},
+      {"garbles", "the saver does not answer a key: the prompt comes without it"},
+  };
+  LockWith("pw");
+  MapDesktop(other_, kWidth, kHeight);
+  for (const Misbehaviour& misbehaviour : misbehaviours) {
+    SCOPED_TRACE(misbehaviour.hostile ? misbehaviour.hostile : "stopped");
+    auto locker = misbehaviour.hostile
+                      ? Start({"--saver", QUELLIX_HOSTILE_SAVER}, uid_t(-1),
+                              {std::string("QUELLIX_TEST_HOSTILE=") + misbehaviour.hostile}, QUELLIX_LOCKER)
+                      : Start({"/s"});
+    ASSERT_TRUE(WaitUntil([&] { return Locked() && SaverUnder(*locker) > 0; })) << locker->errors();
+    if (!misbehaviour.hostile) {
+      ASSERT_TRUE(WaitUntil([&] { return PictureShown(); }));
+      kill(SaverUnder(*locker), SIGSTOP);
+    }
+    ::Window later = XCreateSimpleWindow(other_, DefaultRootWindow(other_), 0, 0, 10, 10, 0, 0, 0);
+    XSync(other_, False);
+    {
+      ScreenWatch watch(*server_, kWidth, kHeight);
+      ASSERT_TRUE(BringPrompt()) << locker->errors();
+      EXPECT_TRUE(Says(*locker, misbehaviour.said)) << locker->errors();
+      watch.LookAgain();
+      EXPECT_EQ(watch.desktopSeen(), 0) << "the desktop showed";
+      EXPECT_EQ(watch.keyboardTaken(), 0) << "another client got the keyboard";
+    }
+    Unlock(*locker);
+    XWindowAttributes attributes{};
+    EXPECT_TRUE(XGetWindowAttributes(other_, later, &attributes)) << "another program's window was destroyed";
+    XDestroyWindow(other_, later);
+  }
+}
+
+// A window that raises itself whenever the lock covers it: the lock takes
+// the top back, but not in a busy loop with it (twenty times a second at
+// most, where the other could make thousands), and keeps it once the other
+// gives up.
+TEST_F(Locker, AWindowThatKeepsRaisingItselfOverTheLockDrivesNoBusyLoop) {
+  auto locker = StartLocked();
+  ::Window cover = CoveringWindow();
+  Display* rival = server_->Connect();
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.event_mask = VisibilityChangeMask;
+  ::Window over = XCreateWindow(rival, DefaultRootWindow(rival), 0, 0, unsigned(kWidth), unsigned(kHeight), 0,
+                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask,
+                                &attributes);
+  XMapRaised(rival, over);
+  XFlush(rival);
+  constexpr auto kFight = std::chrono::seconds(2);
+  int rivalRaises = 0;
+  for (auto end = Clock::now() + kFight; Clock::now() < end;) {
+    while (XPending(rival) > 0) {
+      XEvent event;
+      XNextEvent(rival, &event);
+      if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
+        XRaiseWindow(rival, over);
+        ++rivalRaises;
+      }
+    }
+    XFlush(rival);
+    pollfd ready{ConnectionNumber(rival), POLLIN, 0};
+    poll(&ready, 1, 10);
+  }
+  // Each time the lock takes the top back, the other is covered and raises itself.
+  EXPECT_GT(rivalRaises, 0) << "the lock never took the top back";
+  EXPECT_LE(rivalRaises, 2 * 20 * 2) << "a busy loop with the other window";
+  XCloseDisplay(rival);
+  EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() == cover && Locked(); })) << locker->errors();
   Unlock(*locker);
 }
 

@@ -22,8 +22,14 @@ namespace {
 
 constexpr gdi::Rgb kTitle{0, 0, 128};
 constexpr gdi::Rgb kField{255, 255, 255};
+constexpr XID kClientIdBits = 0x1FFFFF;  // the server's part of an id that tells its client
 
 bool Same(gdi::Rgb a, gdi::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// The symbol of a character of UTF-8 text.
+KeySym SymbolOf(gunichar character) {
+  return character < 0x100 ? KeySym(character) : KeySym(0x1000000 + character);
+}
 
 }  // namespace
 
@@ -43,13 +49,14 @@ void PasswordSession::TearDown() {
 
 // GTK's own caches are not leaks of ours.
 std::unique_ptr<SaverProcess> PasswordSession::Start(const std::vector<std::string>& arguments, uid_t user,
-                                                     const std::vector<std::string>& environment) {
+                                                     const std::vector<std::string>& environment,
+                                                     const std::string& program) {
   std::vector<std::string> variables{"QUELLIX_HOME=" + home_.home().string(), "NO_AT_BRIDGE=1",
                                      "GDK_BACKEND=x11", "LSAN_OPTIONS=suppressions=" QUELLIX_TOOLKIT_LEAKS};
   variables.insert(variables.begin(), environment.begin(), environment.end());
-  auto program = std::make_unique<SaverProcess>(server_->name(), arguments, variables, "", user);
-  EXPECT_TRUE(program->started());
-  return program;
+  auto process = std::make_unique<SaverProcess>(server_->name(), arguments, variables, "", user, program);
+  EXPECT_TRUE(process->started());
+  return process;
 }
 
 void PasswordSession::LockWith(const char* password) {
@@ -61,25 +68,25 @@ void PasswordSession::LockWith(const char* password) {
 }
 
 void PasswordSession::Press(KeySym symbol) {
-  bool shifted = false;
-  KeyCode code = KeyFor(symbol, &shifted);
+  Key key = KeyFor(symbol);
   KeyCode shift = XKeysymToKeycode(other_, XK_Shift_L);
-  if (shifted) XTestFakeKeyEvent(other_, shift, True, CurrentTime);
-  XTestFakeKeyEvent(other_, code, True, CurrentTime);
-  XTestFakeKeyEvent(other_, code, False, CurrentTime);
-  if (shifted) XTestFakeKeyEvent(other_, shift, False, CurrentTime);
+  if (key.shifted) XTestFakeKeyEvent(other_, shift, True, CurrentTime);
+  XTestFakeKeyEvent(other_, key.code, True, CurrentTime);
+  XTestFakeKeyEvent(other_, key.code, False, CurrentTime);
+  if (key.shifted) XTestFakeKeyEvent(other_, shift, False, CurrentTime);
   XSync(other_, False);
 }
 
-KeyCode PasswordSession::KeyFor(KeySym symbol, bool* shifted) {
+PasswordSession::Key PasswordSession::KeyFor(KeySym symbol) {
+  auto spare = spareKeys_.find(symbol);
+  if (spare != spareKeys_.end()) return spare->second;
   KeyCode code = XKeysymToKeycode(other_, symbol);
-  if (code == 0) code = SpareKey(symbol);
-  *shifted = XkbKeycodeToKeysym(other_, code, 0, 0) != symbol;
-  return code;
+  EXPECT_NE(code, 0) << "no key makes " << XKeysymToString(symbol) << ": MapKeysFor it first";
+  return {code, XkbKeycodeToKeysym(other_, code, 0, 0) != symbol};
 }
 
-// A key with no symbols gets this one (and its capital on the second level).
-KeyCode PasswordSession::SpareKey(KeySym symbol) {
+// The keys' symbols come from the server each time, never from Xlib's copy.
+KeyCode PasswordSession::SpareKey() {
   int first = 0, last = 0, perKey = 0;
   XDisplayKeycodes(other_, &first, &last);
   KeySym* map = XGetKeyboardMapping(other_, KeyCode(first), last - first + 1, &perKey);
@@ -90,24 +97,28 @@ KeyCode PasswordSession::SpareKey(KeySym symbol) {
     if (empty) spare = KeyCode(code);
   }
   XFree(map);
-  KeySym lower = 0, upper = 0;
-  XConvertCase(symbol, &lower, &upper);
-  KeySym both[2] = {lower, upper};
-  XChangeKeyboardMapping(other_, spare, 2, both, 1);
-  XSync(other_, False);
-  // Our own copy of the map learns of the change too: the next spare key is
-  // another one, and a key is never given new symbols while a press of it
-  // may still be on its way to the prompt.
-  XEvent mapping;
-  while (XCheckTypedEvent(other_, MappingNotify, &mapping)) XRefreshKeyboardMapping(&mapping.xmapping);
   return spare;
 }
 
-void PasswordSession::Type(const std::string& text) {
+// Each gets a key of its own, with its capital on the second level.
+void PasswordSession::MapKeysFor(const std::string& text) {
   for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c)) {
-    gunichar character = g_utf8_get_char(c);
-    Press(character < 0x100 ? KeySym(character) : KeySym(0x1000000 + character));
+    KeySym symbol = SymbolOf(g_utf8_get_char(c));
+    if (spareKeys_.count(symbol) || XKeysymToKeycode(other_, symbol) != 0) continue;
+    KeyCode spare = SpareKey();
+    ASSERT_NE(spare, 0) << "no spare key left";
+    KeySym lower = 0, upper = 0;
+    XConvertCase(symbol, &lower, &upper);
+    KeySym both[2] = {lower, upper};
+    XChangeKeyboardMapping(other_, spare, 2, both, 1);
+    XSync(other_, False);
+    spareKeys_[lower] = {spare, false};
+    spareKeys_[upper] = {spare, upper != lower};
   }
+}
+
+void PasswordSession::Type(const std::string& text) {
+  for (const char* c = text.c_str(); *c; c = g_utf8_next_char(c)) Press(SymbolOf(g_utf8_get_char(c)));
 }
 
 bool PasswordSession::PromptShown(const Monitor& monitor) {
@@ -153,17 +164,25 @@ bool PasswordSession::GrabsHeldElsewhere() {
   return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
 }
 
+// An unmapped window above hides nothing, and the test's own windows (a
+// desktop, a decoy) lock nothing.
 ::Window PasswordSession::CoveringWindow() {
   ::Window rootReturn = 0, parent = 0, *children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(other_, DefaultRootWindow(other_), &rootReturn, &parent, &children, &count)) return 0;
-  ::Window top = count > 0 ? children[count - 1] : 0;
+  XID ownClient = XAllocID(other_) & ~kClientIdBits;
+  ::Window covering = 0;
+  for (unsigned int i = count; i-- > 0;) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(other_, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
+    bool covers = attributes.x <= 0 && attributes.y <= 0 && attributes.x + attributes.width >= kWidth &&
+                  attributes.y + attributes.height >= kHeight;
+    if (covers && (children[i] & ~kClientIdBits) != ownClient) covering = children[i];
+    break;
+  }
   if (children != nullptr) XFree(children);
-  XWindowAttributes attributes{};
-  bool covers = top != 0 && XGetWindowAttributes(other_, top, &attributes) &&
-                attributes.map_state == IsViewable && attributes.x == 0 && attributes.y == 0 &&
-                attributes.width >= kWidth && attributes.height >= kHeight;
-  return covers ? top : 0;
+  return covering;
 }
 
 ::Window PasswordSession::CoveringSaverWindow() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,18 +30,23 @@ class PasswordSession : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // quellix with the test's settings folder (where the test reads the password),
-  // and the environment's NAME=VALUE entries given.
+  // quellix (or program) with the test's settings folder (where the test
+  // reads the password), and the environment's NAME=VALUE entries given.
   std::unique_ptr<SaverProcess> Start(const std::vector<std::string>& arguments, uid_t user = uid_t(-1),
-                                      const std::vector<std::string>& environment = {});
+                                      const std::vector<std::string>& environment = {},
+                                      const std::string& program = "");
   // The password stored and switched on, as a user would with /a and --use-password.
   void LockWith(const char* password);
 
   void Press(KeySym symbol);
   // UTF-8 text, each character from the key that makes it (with Shift when
-  // it is the key's second level); a character the keyboard map lacks is put
-  // on a spare key first.
+  // it is the key's second level).
   void Type(const std::string& text);
+  // Puts the characters of text that the keyboard map lacks on spare keys.
+  // Before the program starts: Xlib refreshes a changed map lazily, and a
+  // change that arrives while it fetches another is lost to it, so a map
+  // changed while a client reads keys may type the wrong character there.
+  void MapKeysFor(const std::string& text);
 
   struct Monitor {
     int left, top, width, height;
@@ -60,8 +66,9 @@ class PasswordSession : public ::testing::Test {
   // Whether another client holds the keyboard and the pointer, tried the way
   // a hotkey daemon or a menu would take them (and given back at once).
   bool GrabsHeldElsewhere();
-  // The window above every other, viewable and over the whole screen; 0
-  // while there is none such. With the password on, it is the locker's.
+  // The viewable window above every other, when it covers the whole screen
+  // and is not the test's own; 0 while there is none such. With the password
+  // on, it is the locker's.
   ::Window CoveringWindow();
   // The same, when it is the saver's own full-screen window.
   ::Window CoveringSaverWindow();
@@ -77,8 +84,14 @@ class PasswordSession : public ::testing::Test {
   Display* other_ = nullptr;
 
  private:
-  KeyCode KeyFor(KeySym symbol, bool* shifted);
-  KeyCode SpareKey(KeySym symbol);
+  struct Key {
+    KeyCode code;
+    bool shifted;
+  };
+  Key KeyFor(KeySym symbol);
+  KeyCode SpareKey();
+
+  std::map<KeySym, Key> spareKeys_;  // what MapKeysFor put where
 };
 
 }  // namespace x11test

@@ -86,7 +86,7 @@ TEST_F(PasswordOnX11, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
 }
 
 // Passwords that differ only in Shift: the prompt must tell "!" from "1".
-// "é" and "Ç" come from spare keys that the test gives those symbols.
+// "é" and "Ç" come from spare keys that the test gives those symbols first.
 TEST_F(PasswordOnX11, ThePromptTypesWhatShiftAndTheKeyboardMapMake) {
   struct Case {
     const char* stored;
@@ -98,6 +98,10 @@ TEST_F(PasswordOnX11, ThePromptTypesWhatShiftAndTheKeyboardMapMake) {
       {"~@#$%^&*()_+{}|:\"<>?", "`23456789-=[]\\;',./"},
       {"\xC3\x87\xC3\xA9 \xC3\xBC", "\xC3\xA7\xC3\x89 \xC3\x9C"},  // "Çé ü" and "çÉ Ü"
   };
+  for (const Case& c : cases) {
+    MapKeysFor(c.stored);
+    MapKeysFor(c.refused);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     LockWith(c.stored);
