@@ -108,6 +108,53 @@ template <int kWords>
   }
 }
 
+typedef std::int8_t Bytes __attribute__((vector_size(32)));
+
+// 0 or -1 in byte i for bit i of `bits`: each byte of the word spread over
+// eight, within each half of the vector, and its own bit picked out.
+[[gnu::always_inline]] inline Bytes Spread(std::uint32_t bits) {
+  typedef std::uint32_t Quarters __attribute__((vector_size(32)));
+  const Bytes all = Bytes(Quarters{} + bits);  // bits' bytes 0 to 3, again and again
+  const Bytes spread = __builtin_shufflevector(all, all, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18, 18, 18, 18,
+                                               18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19);
+  const Bytes bit = {1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
+                     1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128};
+  return Bytes((spread & bit) == bit);
+}
+
+// The pixels of `bits` in 32 pixels at `at` take the colour; the others
+// are written back as they were.
+[[gnu::always_inline]] inline void Blend(std::uint8_t* at, std::uint32_t bits, Bytes color) {
+  Bytes pixels;
+  std::memcpy(&pixels, at, sizeof pixels);
+  const Bytes in = Spread(bits);
+  pixels = (pixels & ~in) | (color & in);
+  std::memcpy(at, &pixels, sizeof pixels);
+}
+
+[[gnu::always_inline]] inline std::uint64_t WriteWords(std::uint8_t* row, std::size_t width, int from,
+                                                       const std::uint64_t* open, const std::uint64_t* openWords,
+                                                       int words, std::uint8_t color) {
+  const Bytes colors = Bytes{} + std::int8_t(color);
+  std::uint64_t written = 0;
+  for (int k = 0; k * 64 < words; ++k) {
+    for (std::uint64_t have = openWords[k]; have != 0; have &= have - 1) {
+      const int i = k * 64 + __builtin_ctzll(have);
+      const std::uint64_t bits = open[i];
+      const auto column = std::size_t(from + i) * 64;
+      written += std::uint64_t(__builtin_popcountll(bits));
+      if (column + 64 <= width) {
+        Blend(row + column, std::uint32_t(bits), colors);
+        Blend(row + column + 32, std::uint32_t(bits >> 32), colors);
+        continue;
+      }
+      // A word that the row ends in: its pixels one by one.
+      for (std::uint64_t left = bits; left != 0; left &= left - 1) row[column + std::size_t(__builtin_ctzll(left))] = color;
+    }
+  }
+  return written;
+}
+
 void TakeRowWordsBaseline(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
                           std::uint64_t* open, std::uint64_t* openWords) {
   TakeWords<2>(toggles, runs, cover, from, to, open, openWords);
@@ -121,7 +168,29 @@ void TakeRowWordsBaseline(std::uint64_t* toggles, std::uint64_t* runs, std::uint
 }
 #endif
 
+std::uint64_t WriteOpenWordsBaseline(std::uint8_t* row, std::size_t width, int from, const std::uint64_t* open,
+                                    const std::uint64_t* openWords, int words, std::uint8_t color) {
+  return WriteWords(row, width, from, open, openWords, words, color);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2,bmi2")]] std::uint64_t WriteOpenWordsAvx2(std::uint8_t* row, std::size_t width, int from,
+                                                              const std::uint64_t* open,
+                                                              const std::uint64_t* openWords, int words,
+                                                              std::uint8_t color) {
+  return WriteWords(row, width, from, open, openWords, words, color);
+}
+#endif
+
 }  // namespace
+
+std::uint64_t WriteOpenWords(std::uint8_t* row, std::size_t width, int from, const std::uint64_t* open,
+                             const std::uint64_t* openWords, int words, std::uint8_t color) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ChosenVectorWay() == VectorWay::avx2) return WriteOpenWordsAvx2(row, width, from, open, openWords, words, color);
+#endif
+  return WriteOpenWordsBaseline(row, width, from, open, openWords, words, color);
+}
 
 void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
                   std::uint64_t* open, std::uint64_t* openWords) {

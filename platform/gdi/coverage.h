@@ -44,22 +44,9 @@ class Coverage {
   [[gnu::always_inline]] void CoverBits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] != kInBits) MoveToBits(row, y);
-    std::uint64_t *open = open_.data(), *openWords = openWords_.data();
-    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open, openWords);
-    int word = 0;  // of the open words' bits
-    std::uint64_t left = openWords[0];
-    ForEachRunOfBits(
-        [&](int& w, std::uint64_t& bits) {
-          while (left == 0) {
-            if ((++word << 6) > last - first) return false;
-            left = openWords[word];
-          }
-          const int i = (word << 6) + __builtin_ctzll(left);
-          left &= left - 1;
-          w = first + i, bits = open[i];
-          return true;
-        },
-        [&](int from, int to) { Write(y, from, to); });
+    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open_.data(), openWords_.data());
+    written_ += WriteOpenWords(pixels_ + std::size_t(y) * width_, width_, first, open_.data(), openWords_.data(),
+                               last - first + 1, color_);
   }
   // Whether every column of [first, last] of row y is covered already;
   // yes for none.

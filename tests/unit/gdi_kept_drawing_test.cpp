@@ -12,6 +12,7 @@
 #include "palette/palette_state.h"
 #include "platform/emu/testing.h"
 #include "platform/gdi/device.h"
+#include "platform/gdi/vector_ways_testing.h"
 #include "platform/win32.h"
 #include "random/random.h"
 #include "scene/scene.h"
@@ -99,21 +100,36 @@ SceneRun RunScene(const Case& c, bool keep, bool blank = false) {
   return run;
 }
 
+// Runs body(way) with each vector way this processor has, then goes back
+// to the one chosen.
+template <class Body>
+void WithEachVectorWay(Body body) {
+  const gdi::VectorWay chosen = gdi::ChosenVectorWay();
+  for (const gdi::VectorWay way : gdi::VectorWaysHere()) {
+    gdi::UseVectorWay(way);
+    body(int(way));
+  }
+  gdi::UseVectorWay(chosen);
+}
+
 class KeptDrawing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeptDrawing, ResolvesToThePictureOfDrawingEachCallAtOnce) {
   const Case& c = GetParam();
-  const SceneRun kept = RunScene(c, true), direct = RunScene(c, false);
-  ASSERT_EQ(kept.pictures.size(), direct.pictures.size());
-  for (std::size_t m = 0; m < kept.pictures.size(); ++m) {
-    const std::vector<std::uint8_t>& want = direct.pictures[m];
-    const std::vector<std::uint8_t>& got = kept.pictures[m];
-    std::size_t wrong = 0, first = 0;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      if (want[i] != got[i] && wrong++ == 0) first = i;
-    ASSERT_EQ(wrong, 0u) << "after timer message " << m << ", first at " << first % c.surfaceWidth << ","
-                         << first / c.surfaceWidth;
-  }
+  const SceneRun direct = RunScene(c, false);
+  WithEachVectorWay([&](int way) {
+    const SceneRun kept = RunScene(c, true);
+    ASSERT_EQ(kept.pictures.size(), direct.pictures.size());
+    for (std::size_t m = 0; m < kept.pictures.size(); ++m) {
+      const std::vector<std::uint8_t>& want = direct.pictures[m];
+      const std::vector<std::uint8_t>& got = kept.pictures[m];
+      std::size_t wrong = 0, first = 0;
+      for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i] && wrong++ == 0) first = i;
+      ASSERT_EQ(wrong, 0u) << "vector way " << way << ", after timer message " << m << ", first at "
+                           << first % c.surfaceWidth << "," << first / c.surfaceWidth;
+    }
+  });
   EXPECT_GT(std::ranges::count_if(direct.pictures.back(), [](std::uint8_t p) { return p != kUntouched; }), 0);
 }
 
@@ -209,10 +225,13 @@ TEST(KeptDrawingUnderLaterCalls, ManyEdgedRowsCoveredWholeOrNearly) {
         lastOpen{0, 0, right - 1, kCombHeight};
     for (const RECT& cover : {whole, firstOpen, lastOpen}) {
       for (const bool combAfter : {false, true}) {
-        const std::vector<std::uint8_t> kept = CombUnder(true, outline, cover, combAfter);
-        EXPECT_EQ(kept, CombUnder(false, outline, cover, combAfter))
-            << "outline " << outline << ", cover " << cover.left << ".." << cover.right << ", comb after "
-            << combAfter;
+        std::vector<std::uint8_t> kept;
+        WithEachVectorWay([&](int way) {
+          kept = CombUnder(true, outline, cover, combAfter);
+          EXPECT_EQ(kept, CombUnder(false, outline, cover, combAfter))
+              << "vector way " << way << ", outline " << outline << ", cover " << cover.left << ".."
+              << cover.right << ", comb after " << combAfter;
+        });
         const bool white = std::ranges::count(kept, std::uint8_t(255)) > 0;
         EXPECT_EQ(white, cover.left != whole.left || cover.right != whole.right) << "outline " << outline << ", comb after " << combAfter;
       }
