@@ -24,6 +24,7 @@ template <int kWords>
 struct Lanes {
   typedef std::uint64_t Words __attribute__((vector_size(8 * kWords)));
   typedef std::int32_t Halves __attribute__((vector_size(8 * kWords)));
+  typedef std::int64_t Signed __attribute__((vector_size(8 * kWords)));
 };
 
 template <class Words>
@@ -67,41 +68,49 @@ template <int kWords>
   }
 }
 
-// Whether each word has a bit set, as bit i for word i.
+// Whether each word has a bit set, as bit i for word i: the lanes' bits
+// put together by halving the vector, without a move out of it a lane.
 template <int kWords>
 [[gnu::always_inline]] inline std::uint64_t Nonzero(typename Lanes<kWords>::Words words) {
-  typename Lanes<kWords>::Words bit;
+  using Words = typename Lanes<kWords>::Words;
+  Words bit;
   for (int i = 0; i < kWords; ++i) bit[i] = std::uint64_t{1} << i;
-  const typename Lanes<kWords>::Words set = (words != 0) & bit;
-  std::uint64_t mask = 0;
-  for (int i = 0; i < kWords; ++i) mask |= set[i];
-  return mask;
+  Words set = (words != 0) & bit;
+  if constexpr (kWords == 4) {
+    set |= __builtin_shufflevector(set, set, 2, 3, 2, 3);
+    set |= __builtin_shufflevector(set, set, 1, 1, 1, 1);
+  } else {
+    set |= __builtin_shufflevector(set, set, 1, 1);
+  }
+  return set[0];
 }
 
 // A vector of words at a time; the last one's words past `to` are left as
 // they were in the cover and cleared in the toggles and runs, where they
 // hold nothing of the row's or the spare word's (row_bits.h), cleared anyway.
+// Which words are open is kept in a register for each 64 of them.
 template <int kWords>
 [[gnu::always_inline]] inline void TakeWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
                                              int from, int to, std::uint64_t* open, std::uint64_t* openWords) {
   using Words = typename Lanes<kWords>::Words;
   static_assert(kWords <= kWordsPastTheRow && 64 % kWords == 0);
-  Words lane;
-  for (int i = 0; i < kWords; ++i) lane[i] = std::uint64_t(i);
-  std::fill(openWords, openWords + (to - from) / 64 + 1, 0);
+  typename Lanes<kWords>::Signed lane;
+  for (int i = 0; i < kWords; ++i) lane[i] = i;
   Words parity{};  // of the words before, in every lane
-  for (int w = from; w <= to; w += kWords) {
+  std::uint64_t have = 0;  // which of the 64 words that word i is among are open, so far
+  for (int w = from, i = 0; w <= to; w += kWords, i += kWords) {
     Words t = ParityWithin(Load<Words>(toggles + w));
     Words before, all;
     ParityBefore<kWords>(TopBits<kWords>(t), before, all);
     t ^= before ^ parity;
     parity ^= all;
-    const Words inRow = Words(lane <= std::uint64_t(to - w));
-    const Words pixels = (t | Load<Words>(runs + w)) & inRow, covered = Load<Words>(cover + w);
+    Words pixels = t | Load<Words>(runs + w);
+    if (w + kWords > to) pixels &= Words(lane <= to - w);  // the row ends in this vector
+    const Words covered = Load<Words>(cover + w);
     const Words fresh = pixels & ~covered;
-    const int i = w - from;
     Store(open + i, fresh);
-    openWords[i >> 6] |= Nonzero<kWords>(fresh) << (i & 63);
+    have |= Nonzero<kWords>(fresh) << (i & 63);
+    if ((i & 63) == 64 - kWords || w + kWords > to) openWords[i >> 6] = have, have = 0;
     Store(cover + w, covered | pixels);
     Store(toggles + w, Words{});
     Store(runs + w, Words{});

@@ -78,9 +78,13 @@ template <bool kLines, class T>
     if constexpr (kLines) {
       const std::int64_t f = first[i], l = last[i], fw = f >> 6, lw = l >> 6;
       const std::uint64_t head = kAll << (f & 63), tail = kAll >> (63 - (l & 63));
-      const std::uint64_t apart = std::uint64_t(0) - std::uint64_t(fw != lw);  // all ones or none
-      runs[fw] |= head & (tail | apart);
-      runs[lw] |= tail & apart;
+      // A line's run mostly lies in one word, as a steep one's single pixel
+      // does: the branch predicts well, and spares a store.
+      if (fw == lw) {
+        runs[fw] |= head & tail;
+      } else {
+        runs[fw] |= head, runs[lw] |= tail;
+      }
     }
   }
   if (!kLines || !longRuns) return;
