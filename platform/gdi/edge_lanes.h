@@ -41,12 +41,24 @@ class EdgeLanes {
     return true;
   }
 
+  // Room for a polygon's edges, all active at once: taken before its scan,
+  // so that it grows only for a polygon of more edges than any before, not
+  // when more of them come to cross a row than before.
+  void Reserve(std::size_t count) {
+    const std::size_t slots = Padded(count);
+    if (x_.size() >= slots) return;
+    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
+                              &column_, &first_, &last_})
+      v->resize(slots);
+    edgeOf_.resize(slots), endRow_.resize(slots);
+    x = x_.data(), r = r_.data(), d = d_.data(), stepX = stepX_.data(), stepR = stepR_.data();
+    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(), steep = steep_.data();
+    previous = previous_.data(), column = column_.data(), first = first_.data(), last = last_.data();
+  }
+
   // The active list's part in ScanEdges.
   void Clear() { count_ = 0; }
-  void Add(const Edge& e, std::size_t index) {
-    Reserve(std::size_t(count_) + 1);
-    Put(std::size_t(count_++), e, index);
-  }
+  void Add(const Edge& e, std::size_t index) { Put(std::size_t(count_++), e, index); }
   void RemoveEnded(win::LONG y) {
     for (int slot = 0; slot < count_;) {
       if (endRow_[std::size_t(slot)] > y) {
@@ -90,17 +102,6 @@ class EdgeLanes {
 
  private:
   static std::size_t Padded(std::size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
-  void Reserve(std::size_t count) {
-    const std::size_t slots = Padded(count);
-    if (x_.size() >= slots) return;
-    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
-                              &column_, &first_, &last_})
-      v->resize(slots);
-    edgeOf_.resize(slots), endRow_.resize(slots);
-    x = x_.data(), r = r_.data(), d = d_.data(), stepX = stepX_.data(), stepR = stepR_.data();
-    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(), steep = steep_.data();
-    previous = previous_.data(), column = column_.data(), first = first_.data(), last = last_.data();
-  }
   // The line's `below` and `above` cut to [-1, d]: the remainder lies in
   // [0, d), so its comparisons with them come out the same.
   void Put(std::size_t s, const Edge& e, std::size_t index) {

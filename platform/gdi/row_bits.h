@@ -20,6 +20,7 @@ namespace gdi {
 template <bool kLines, class T, class Writer, class Between>
 void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edge>& edges, const RowWords words,
                Writer& writer, Between between) {
+  lanes.Reserve(edges.size());
   ScanEdges(area, edges, lanes, [&](EdgeLanes<T>& active, win::LONG y, win::LONG until) {
     if (active.Count() == 2) {
       Edge a = active.Take(0, edges), b = active.Take(1, edges);
