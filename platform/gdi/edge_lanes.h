@@ -45,8 +45,8 @@ class EdgeLanes {
   // so that it grows only for a polygon of more edges than any before, not
   // when more of them come to cross a row than before.
   void Reserve(std::size_t count) {
-    const std::size_t slots = Padded(count);
-    if (x_.size() >= slots) return;
+    if (x_.size() >= Padded(count)) return;
+    const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
     for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
                               &column_, &first_, &last_})
       v->resize(slots);
@@ -102,6 +102,9 @@ class EdgeLanes {
 
  private:
   static std::size_t Padded(std::size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
+  // Never below room for the active edges of the saver's largest polygon
+  // (100 vertices), and grown at least twice over.
+  static constexpr std::size_t kFirstSlots = 128;
   // The line's `below` and `above` cut to [-1, d]: the remainder lies in
   // [0, d), so its comparisons with them come out the same.
   void Put(std::size_t s, const Edge& e, std::size_t index) {
