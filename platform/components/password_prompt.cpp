@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/user/display.h"
 #include "platform/emu/user/input_state.h"
+#include "platform/emu/user/window_table.h"
 #include "platform/password/password_store.h"
 #include "platform/password/secret_text.h"
 
@@ -124,18 +126,40 @@ void RunPrompt(Prompt& prompt) {
   }
 }
 
+// Centred on where it lies within the saver's window, kept inside the
+// window where it fits.
+int Centred(LONG from, LONG to, int size, LONG windowSize) {
+  int at = int(from) + (int(to - from) - size) / 2;
+  return std::clamp(at, 0, std::max(int(windowSize) - size, 0));
+}
+
+// On the monitor the user is at (the saver's window may span several);
+// on the whole window where that monitor lies outside it.
+POINT PromptPlace(HWND saver) {
+  RECT client{};
+  GetClientRect(saver, &client);
+  RECT area = client;
+  if (const emu::Window* record = emu::FindWindowRecord(saver)) {
+    const RECT window = emu::ScreenRectOf(*record);
+    const RECT monitor = emu::CurrentDisplay().ActiveMonitor();
+    const RECT inside = emu::Intersect({monitor.left - window.left, monitor.top - window.top,
+                                        monitor.right - window.left, monitor.bottom - window.top},
+                                       client);
+    if (!emu::IsEmpty(inside)) area = inside;
+  }
+  return {Centred(area.left, area.right, kPromptWidth, client.right),
+          Centred(area.top, area.bottom, kPromptHeight, client.bottom)};
+}
+
 HWND CreatePromptWindow(HWND saver) {
   WNDCLASSA promptClass{};
   promptClass.lpfnWndProc = PromptProc;
   promptClass.hInstance = emu::ProgramModule();
   promptClass.lpszClassName = kPromptClass;
   RegisterClassA(&promptClass);
-  RECT area{};
-  GetClientRect(saver, &area);
-  int x = area.right > kPromptWidth ? (area.right - kPromptWidth) / 2 : 0;
-  int y = area.bottom > kPromptHeight ? (area.bottom - kPromptHeight) / 2 : 0;
-  return CreateWindowExA(0, kPromptClass, "", WS_CHILD | WS_VISIBLE, x, y, kPromptWidth, kPromptHeight, saver,
-                         nullptr, emu::ProgramModule(), nullptr);
+  const POINT at = PromptPlace(saver);
+  return CreateWindowExA(0, kPromptClass, "", WS_CHILD | WS_VISIBLE, at.x, at.y, kPromptWidth, kPromptHeight,
+                         saver, nullptr, emu::ProgramModule(), nullptr);
 }
 
 }  // namespace

@@ -205,6 +205,37 @@ TEST_F(PasswordPrompt, TheSaverKeepsAnimatingBehindAWholePrompt) {
   EXPECT_EQ(samples[1].bullets, 2);
 }
 
+// The saver's window may span several monitors: the prompt stands whole on
+// the one the user is at, as far as the window lets it.
+TEST_F(PasswordPrompt, StandsCentredOnTheMonitorTheUserIsAt) {
+  struct Case {
+    const char* name;
+    std::optional<RECT> monitor;  // none: the display knows no monitors
+    POINT at;                     // the prompt's top-left
+  };
+  const Case cases[] = {
+      {"the whole screen", std::nullopt, {kPromptLeft, kPromptTop}},
+      {"the right half", RECT{320, 0, 640, 480}, {320, kPromptTop}},
+      {"the bottom half", RECT{0, 240, 640, 480}, {kPromptLeft, 240 + (240 - components::kPromptHeight) / 2}},
+      {"one smaller than the prompt", RECT{0, 0, 200, 100}, {0, 2}},
+      {"one partly beyond the window", RECT{400, 300, 1040, 780}, {320, 342}},
+      {"one beyond the window", RECT{640, 0, 1280, 480}, {kPromptLeft, kPromptTop}},
+  };
+  for (const Case& c : cases) {
+    emu::Headless()->SetActiveMonitor(c.monitor);
+    bool whole = false;
+    saver().At(100, [&] {
+      whole = true;
+      for (int x : {4, 100, components::kPromptWidth - 4})
+        whole = whole &&
+                SameColour(emu::WindowPixel(saver().window(), c.at.x + x, c.at.y + 12).value(), {0, 0, 128});
+      emu::InjectKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+    EXPECT_TRUE(whole) << c.name << ": the title bar is not all at " << c.at.x << ", " << c.at.y;
+  }
+}
+
 TEST_F(PasswordPrompt, EndsRefusingWhenTheSaverGoesOrTheProgramQuits) {
   saver().At(100, [] { PostQuitMessage(3); });
   EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "platform/password/password_store.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/wayland/connection.h"
-#include "tests/wayland/screenshot.h"
+#include "platform/password/password_store.h"
 #include "tests/support/xvfb.h"
+#include "tests/wayland/screenshot.h"
 
 namespace waylandtest {
 
@@ -47,7 +47,17 @@ bool SaverOnWayland::Uncovered(const std::string& output) {
 bool SaverOnWayland::KeepsAnimating(const std::string& output) {
   for (int round = 0; round < 2; ++round) {
     Screenshot before(*sway_, output);
-    if (!WaitUntil([&] { return Recoloured(before, Screenshot(*sway_, output)) > 0; })) return false;
+    // A picture of another size, or of nothing drawn yet (a scene just
+    // started, grim failing while an output changes), gives nothing to
+    // compare with: the next one stands in for it.
+    if (!WaitUntil([&] {
+          Screenshot now(*sway_, output);
+          if (now.width() == before.width() && now.height() == before.height() && before.DrawnPixels() > 0)
+            return Recoloured(before, now) > 0;
+          before = now;
+          return false;
+        }))
+      return false;
   }
   return true;
 }
@@ -71,16 +81,20 @@ void SaverOnWayland::SwitchPasswordOn(const char* password) {
   EXPECT_EQ(Start({"--use-password", "on"})->WaitForExit(), 0);
 }
 
-bool SaverOnWayland::PromptShown() {
-  Screenshot shot(*sway_);
+bool SaverOnWayland::PromptShown(const std::string& output) {
+  Screenshot shot(*sway_, output);
   if (shot.width() == 0) return false;
-  gdi::Rgb title =
-      shot.Color((kWidth - components::kPromptWidth) / 2 + 100, (kHeight - components::kPromptHeight) / 2 + 12);
-  return title.r == 0 && title.g == 0 && title.b == 128;
+  const int left = (shot.width() - components::kPromptWidth) / 2,
+            top = (shot.height() - components::kPromptHeight) / 2;
+  for (int x : {4, 100, components::kPromptWidth - 4}) {
+    gdi::Rgb title = shot.Color(left + x, top + 12);
+    if (title.r != 0 || title.g != 0 || title.b != 128) return false;
+  }
+  return true;
 }
 
-bool SaverOnWayland::BringPrompt() {
-  bool shown = WaitUntil([&] { return PromptShown() || (Keys({"-k", "q"}) && false); });
+bool SaverOnWayland::BringPrompt(const std::string& output) {
+  bool shown = WaitUntil([&] { return PromptShown(output) || (Keys({"-k", "q"}) && false); });
   std::vector<std::string> backspaces;
   for (int i = 0; i < 20; ++i) backspaces.insert(backspaces.end(), {"-k", "BackSpace"});
   Keys(backspaces);
@@ -91,7 +105,8 @@ namespace {
 
 emu::wayland::Globals Offered(const HeadlessSway& sway) {
   std::string error;
-  auto connection = emu::wayland::Connection::Open((sway.runtimeDir() + "/" + sway.socketName()).c_str(), &error);
+  auto connection =
+      emu::wayland::Connection::Open((sway.runtimeDir() + "/" + sway.socketName()).c_str(), &error);
   return connection ? connection->globals() : emu::wayland::Globals{};
 }
 
@@ -110,10 +125,10 @@ bool Requested(const std::string& log, const std::string& interface, const std::
     std::size_t at = line.find("-> " + interface);
     if (at == std::string::npos) continue;
     char after = line[at + 3 + interface.size()];
-    if ((after == '@' || after == '#') && line.find("." + request + "(", at) != std::string::npos) return true;
+    if ((after == '@' || after == '#') && line.find("." + request + "(", at) != std::string::npos)
+      return true;
   }
   return false;
 }
-
 
 }  // namespace waylandtest

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/saver_process.h"
 #include "tests/support/temp_home.h"
 #include "tests/wayland/headless_sway.h"
-#include "tests/support/saver_process.h"
 
 namespace waylandtest {
 
@@ -35,11 +35,12 @@ class SaverOnWayland : public ::testing::Test {
   std::unique_ptr<x11test::SaverProcess> StartCovering();
   // The password stored and switched on, as quellix /a and --use-password on leave it.
   void SwitchPasswordOn(const char* password);
-  // The password prompt shows: its title bar, in the middle of the screen, is dark blue.
-  bool PromptShown();
-  // Presses a key until the prompt shows (a key within 200 ms of the last
-  // prompt brings none), then clears whatever reached its field.
-  bool BringPrompt();
+  // The password prompt shows whole in the middle of the output (of the
+  // whole layout for ""): its title bar is dark blue from end to end.
+  bool PromptShown(const std::string& output = "");
+  // Presses a key until the prompt shows there (a key within 200 ms of the
+  // last prompt brings none), then clears whatever reached its field.
+  bool BringPrompt(const std::string& output = "");
   // What the compositor offers: sway 1.7 the inhibitor, 1.10 the session lock.
   bool OffersSessionLock();
   bool OffersInputInhibitor();

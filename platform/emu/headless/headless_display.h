@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/emu/user/display.h"
@@ -31,6 +32,7 @@ class HeadlessDisplay : public Display {
   void Present(std::uint32_t id, gdi::Surface& screen, const win::RECT& screenRect) override;
   void ShowCursor(bool visible) override { cursorVisible_ = visible; }
   bool CursorPosition(win::POINT* screen) override;
+  win::RECT ActiveMonitor() override { return activeMonitor_ ? *activeMonitor_ : Display::ActiveMonitor(); }
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
   std::uint32_t FindForeignWindow(const char* className, const char* title) override;
   bool ActivateForeignWindow(std::uint32_t id) override { return foreignWindows_.count(id) != 0; }
@@ -39,6 +41,7 @@ class HeadlessDisplay : public Display {
 
   void SetSize(ScreenSize size) { size_ = size; }
   void SetCursorPosition(win::POINT screen) { cursor_ = screen; }
+  void SetActiveMonitor(std::optional<win::RECT> monitor) { activeMonitor_ = monitor; }  // none: the screen
   bool CursorVisible() const { return cursorVisible_; }
   void AddForeignWindow(std::uint32_t id, ForeignWindow window) { foreignWindows_[id] = std::move(window); }
   void RemoveForeignWindow(std::uint32_t id) { foreignWindows_.erase(id); }
@@ -52,6 +55,7 @@ class HeadlessDisplay : public Display {
  private:
   ScreenSize size_;
   win::POINT cursor_{0, 0};
+  std::optional<win::RECT> activeMonitor_;
   bool cursorVisible_ = true;
   std::map<std::uint32_t, NativeWindowRequest> nativeWindows_;
   std::map<std::uint32_t, int> presentations_;

@@ -69,6 +69,10 @@ class Display {
   // Asked for input and by GetCursorPos; a made message takes the last
   // answer. False, *screen as it was, where the pointer is unknown.
   virtual bool CursorPosition(win::POINT* /*screen*/) { return false; }
+  // The monitor the user is at, on the screen surface: where a prompt stands.
+  // A back end that knows monitors gives the one with the pointer; the
+  // default is the whole screen.
+  virtual win::RECT ActiveMonitor() { return {0, 0, Size().width, Size().height}; }
 
   // A file descriptor that becomes readable when PumpEvents has work, or -1
   // when nothing outside the process can make events (the loop then cannot

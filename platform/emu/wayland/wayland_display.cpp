@@ -19,10 +19,6 @@ constexpr std::uint32_t kRunningSaverId = 0xFFFFFFF0u;
 // The screen's pixels go out as XRGB.
 constexpr gdi::PixelFormat kXrgb{0xFF0000, 0x00FF00, 0x0000FF};
 
-win::RECT Offset(win::RECT rect, win::POINT by) {
-  return {rect.left + by.x, rect.top + by.y, rect.right + by.x, rect.bottom + by.y};
-}
-
 std::string DisplayName(const char* name) {
   const char* chosen = name ? name : std::getenv("WAYLAND_DISPLAY");
   return chosen && *chosen ? chosen : "wayland-0";
@@ -46,21 +42,13 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::Open(const char* name, std::stri
   return std::unique_ptr<WaylandDisplay>(new WaylandDisplay(std::move(connection), name));
 }
 
-// The screen surface spans the outputs' layout as it is at the start.
+// The screen surface spans the outputs' layout (outputs.cpp).
 WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> connection, const char* name)
     : connection_(std::move(connection)),
       wakeup_(connection_->fd()),
       name_(name ? name : ""),
       instanceLock_(DisplayName(name)) {
-  win::RECT layout{0x7FFFFFFF, 0x7FFFFFFF, -0x7FFFFFFF, -0x7FFFFFFF};
-  for (const auto& [id, output] : connection_->outputs()) {
-    if (!output->ready()) continue;
-    win::RECT r = output->rect();
-    layout = {std::min(layout.left, r.left), std::min(layout.top, r.top), std::max(layout.right, r.right),
-              std::max(layout.bottom, r.bottom)};
-  }
-  origin_ = {layout.left, layout.top};
-  size_ = {layout.right - layout.left, layout.bottom - layout.top};
+  TakeLayout(Layout());
   cursor_ = {size_.width / 2, size_.height / 2};
   wakeup_.Watch(keyboardCheck_.fd());
   connection_->SetOutputEvents(
@@ -99,22 +87,6 @@ void WaylandDisplay::DestroyNativeWindow(std::uint32_t id) {
   CheckConnection(connection_->Flush());
 }
 
-void WaylandDisplay::CoverOutput(Native& native, const Output& output) {
-  native.covers[output.name()] = std::make_unique<Cover>(connection_->globals(), output,
-                                                         CoverKindFor(native.id), sessionLock_, native.title);
-}
-
-// A new output is covered too; the compositor resizes the covers of one that changed.
-void WaylandDisplay::OutputChanged(const Output& output) {
-  for (auto& [id, native] : natives_) {
-    if (native.covers.count(output.name()) == 0) CoverOutput(native, output);
-  }
-}
-
-void WaylandDisplay::OutputGone(std::uint32_t name) {
-  for (auto& [id, native] : natives_) native.covers.erase(name);
-}
-
 // A closed toplevel ends its window, as a closed window does.
 void WaylandDisplay::DropClosedCovers() {
   std::vector<std::uint32_t> closing;
@@ -128,15 +100,6 @@ void WaylandDisplay::DropClosedCovers() {
     }
   }
   for (std::uint32_t id : closing) win::DestroyWindow(ToHandle(id));
-}
-
-win::RECT WaylandDisplay::SourceOf(const Output& output, const win::RECT& window) const {
-  win::RECT place = Offset(output.rect(), {-origin_.x, -origin_.y});
-  bool inside = place.left >= window.left && place.left < window.right && place.top >= window.top &&
-                place.top < window.bottom;
-  // An output added beyond the layout shows the window from its corner.
-  win::POINT at = inside ? win::POINT{place.left, place.top} : win::POINT{window.left, window.top};
-  return {at.x, at.y, window.right, window.bottom};
 }
 
 const std::uint32_t* WaylandDisplay::PaletteTable() {
@@ -187,6 +150,7 @@ void WaylandDisplay::PumpEvents() {
   pumping_ = true;
   wakeup_.Drain();
   CheckConnection(connection_->Dispatch());
+  FollowLayout();
   ReportPendingMotion();
   if (sessionLock_ && sessionLockRefused_) RebuildCovers();
   if (keyboardCheck_.Due()) TellWhereTheKeyboardIs();
@@ -232,6 +196,7 @@ void WaylandDisplay::PointerAt(wl_surface* surface, double x, double y) {
   if (output == connection_->outputs().end()) return;
   win::RECT source = SourceOf(*output->second, native->rect);
   win::POINT point{source.left + static_cast<win::LONG>(x), source.top + static_cast<win::LONG>(y)};
+  pointerOutput_ = cover->outputName();
   if (!cursorKnown_) cursorOffset_ = {cursor_.x - point.x, cursor_.y - point.y};
   cursorKnown_ = true;
   cursor_ = {point.x + cursorOffset_.x, point.y + cursorOffset_.y};

@@ -37,6 +37,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   std::uint32_t FrameIntervalMs() const override;
   void ShowCursor(bool visible) override;
   bool CursorPosition(win::POINT* screen) override;
+  win::RECT ActiveMonitor() override;  // outputs.cpp
   int EventFd() const override { return wakeup_.fd(); }
   void PumpEvents() override;
   bool ForeignWindowRect(std::uint32_t id, win::RECT* screenRect) override;
@@ -66,13 +67,19 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void StartKeyboardCheck();
   void TellWhereTheKeyboardIs();
 
-  void TellNoForeignWindows(std::uint32_t id);
+  // outputs.cpp: the outputs as they come, change and go.
   void CoverOutput(Native& native, const Output& output);
   void OutputChanged(const Output& output);
   void OutputGone(std::uint32_t name);
+  win::RECT Layout() const;
+  void TakeLayout(const win::RECT& layout);
+  void FollowLayout();
+  win::RECT SourceOf(const Output& output, const win::RECT& window) const;
+  const Output* OutputOf(wl_surface* surface);
+
+  void TellNoForeignWindows(std::uint32_t id);
   void DropClosedCovers();
   void CheckConnection(bool working);
-  win::RECT SourceOf(const Output& output, const win::RECT& window) const;
   Native* NativeOf(wl_surface* surface, Cover** cover = nullptr);
   void ReportPendingMotion();
   const std::uint32_t* PaletteTable();
@@ -81,12 +88,12 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   void Button(wl_surface* surface, MouseButton button, bool down) override;
   void PointerAt(wl_surface* surface, double x, double y) override;
 
-
   std::unique_ptr<Connection> connection_;
   LoopWakeup wakeup_;    // by the connection and by signals
   std::string name_;     // empty: $WAYLAND_DISPLAY
   win::POINT origin_{};  // the layout's top-left: the screen surface's (0, 0)
   ScreenSize size_{};
+  bool layoutChanged_ = false;  // an output came, changed or went since the last pump
   std::unique_ptr<Seat> seat_;
   InstanceLock instanceLock_;
   std::map<std::uint32_t, Native> natives_;
@@ -107,6 +114,7 @@ class WaylandDisplay : public emu::Display, private SeatEvents {
   win::POINT cursorOffset_{};
   bool cursorKnown_ = false;
   bool motionPending_ = false;
+  std::uint32_t pointerOutput_ = 0;  // the output whose cover the pointer last entered; 0: none yet
   std::uint32_t motionTarget_ = 0;
   bool toldNoForeignWindows_ = false;
 };
