@@ -54,7 +54,8 @@ template <int kWords>
 // The parity of the words before each within the vector (odd: the words
 // whose own parity is odd), and that of all of them in every word.
 template <int kWords>
-[[gnu::always_inline]] inline void ParityBefore(typename Lanes<kWords>::Words odd, typename Lanes<kWords>::Words& before,
+[[gnu::always_inline]] inline void ParityBefore(typename Lanes<kWords>::Words odd,
+                                                typename Lanes<kWords>::Words& before,
                                                 typename Lanes<kWords>::Words& all) {
   const typename Lanes<kWords>::Words none{};
   if constexpr (kWords == 2) {
@@ -90,13 +91,14 @@ template <int kWords>
 // hold nothing of the row's or the spare word's (row_bits.h), cleared anyway.
 // Which words are open is kept in a register for each 64 of them.
 template <int kWords>
-[[gnu::always_inline]] inline void TakeWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover,
-                                             int from, int to, std::uint64_t* open, std::uint64_t* openWords) {
+[[gnu::always_inline]] inline void TakeWords(std::uint64_t* toggles, std::uint64_t* runs,
+                                             std::uint64_t* cover, int from, int to, std::uint64_t* open,
+                                             std::uint64_t* openWords) {
   using Words = typename Lanes<kWords>::Words;
   static_assert(kWords <= kWordsPastTheRow && 64 % kWords == 0);
   typename Lanes<kWords>::Signed lane;
   for (int i = 0; i < kWords; ++i) lane[i] = i;
-  Words parity{};  // of the words before, in every lane
+  Words parity{};          // of the words before, in every lane
   std::uint64_t have = 0;  // which of the 64 words that word i is among are open, so far
   for (int w = from, i = 0; w <= to; w += kWords, i += kWords) {
     Words t = ParityWithin(Load<Words>(toggles + w));
@@ -124,8 +126,8 @@ typedef std::int8_t Bytes __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline Bytes Spread(std::uint32_t bits) {
   typedef std::uint32_t Quarters __attribute__((vector_size(32)));
   const Bytes all = Bytes(Quarters{} + bits);  // bits' bytes 0 to 3, again and again
-  const Bytes spread = __builtin_shufflevector(all, all, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18, 18, 18, 18,
-                                               18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19);
+  const Bytes spread = __builtin_shufflevector(all, all, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 18,
+                                               18, 18, 18, 18, 18, 18, 18, 19, 19, 19, 19, 19, 19, 19, 19);
   const Bytes bit = {1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128,
                      1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128};
   return Bytes((spread & bit) == bit);
@@ -142,8 +144,9 @@ typedef std::int8_t Bytes __attribute__((vector_size(32)));
 }
 
 [[gnu::always_inline]] inline std::uint64_t WriteWords(std::uint8_t* row, std::size_t width, int from,
-                                                       const std::uint64_t* open, const std::uint64_t* openWords,
-                                                       int words, std::uint8_t color) {
+                                                       const std::uint64_t* open,
+                                                       const std::uint64_t* openWords, int words,
+                                                       std::uint8_t color) {
   const Bytes colors = Bytes{} + std::int8_t(color);
   std::uint64_t written = 0;
   for (int k = 0; k * 64 < words; ++k) {
@@ -158,7 +161,8 @@ typedef std::int8_t Bytes __attribute__((vector_size(32)));
         continue;
       }
       // A word that the row ends in: its pixels one by one.
-      for (std::uint64_t left = bits; left != 0; left &= left - 1) row[column + std::size_t(__builtin_ctzll(left))] = color;
+      for (std::uint64_t left = bits; left != 0; left &= left - 1)
+        row[column + std::size_t(__builtin_ctzll(left))] = color;
     }
   }
   return written;
@@ -171,14 +175,15 @@ void TakeRowWordsBaseline(std::uint64_t* toggles, std::uint64_t* runs, std::uint
 
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2,bmi2")]] void TakeRowWordsAvx2(std::uint64_t* toggles, std::uint64_t* runs,
-                                                    std::uint64_t* cover, int from, int to, std::uint64_t* open,
-                                                    std::uint64_t* openWords) {
+                                                   std::uint64_t* cover, int from, int to,
+                                                   std::uint64_t* open, std::uint64_t* openWords) {
   TakeWords<4>(toggles, runs, cover, from, to, open, openWords);
 }
 #endif
 
-std::uint64_t WriteOpenWordsBaseline(std::uint8_t* row, std::size_t width, int from, const std::uint64_t* open,
-                                    const std::uint64_t* openWords, int words, std::uint8_t color) {
+std::uint64_t WriteOpenWordsBaseline(std::uint8_t* row, std::size_t width, int from,
+                                     const std::uint64_t* open, const std::uint64_t* openWords, int words,
+                                     std::uint8_t color) {
   return WriteWords(row, width, from, open, openWords, words, color);
 }
 
@@ -196,7 +201,8 @@ std::uint64_t WriteOpenWordsBaseline(std::uint8_t* row, std::size_t width, int f
 std::uint64_t WriteOpenWords(std::uint8_t* row, std::size_t width, int from, const std::uint64_t* open,
                              const std::uint64_t* openWords, int words, std::uint8_t color) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (ChosenVectorWay() == VectorWay::avx2) return WriteOpenWordsAvx2(row, width, from, open, openWords, words, color);
+  if (ChosenVectorWay() == VectorWay::avx2)
+    return WriteOpenWordsAvx2(row, width, from, open, openWords, words, color);
 #endif
   return WriteOpenWordsBaseline(row, width, from, open, openWords, words, color);
 }
@@ -204,7 +210,8 @@ std::uint64_t WriteOpenWords(std::uint8_t* row, std::size_t width, int from, con
 void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
                   std::uint64_t* open, std::uint64_t* openWords) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (ChosenVectorWay() == VectorWay::avx2) return TakeRowWordsAvx2(toggles, runs, cover, from, to, open, openWords);
+  if (ChosenVectorWay() == VectorWay::avx2)
+    return TakeRowWordsAvx2(toggles, runs, cover, from, to, open, openWords);
 #endif
   TakeRowWordsBaseline(toggles, runs, cover, from, to, open, openWords);
 }

@@ -47,12 +47,13 @@ class EdgeLanes {
   void Reserve(std::size_t count) {
     if (x_.size() >= Padded(count)) return;
     const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
-    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
-                              &column_, &first_, &last_})
+    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_,
+                              &steep_, &column_, &first_, &last_})
       v->resize(slots);
     edgeOf_.resize(slots), endRow_.resize(slots);
     x = x_.data(), r = r_.data(), d = d_.data(), stepX = stepX_.data(), stepR = stepR_.data();
-    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(), steep = steep_.data();
+    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(),
+    steep = steep_.data();
     previous = previous_.data(), column = column_.data(), first = first_.data(), last = last_.data();
   }
 
@@ -94,8 +95,8 @@ class EdgeLanes {
 
   // The fields, by slot (lane_rows.h).
   T *x = nullptr, *r = nullptr, *previous = nullptr;
-  const T *d = nullptr, *stepX = nullptr, *stepR = nullptr, *below = nullptr, *above = nullptr, *low = nullptr,
-          *high = nullptr, *steep = nullptr;
+  const T *d = nullptr, *stepX = nullptr, *stepR = nullptr, *below = nullptr, *above = nullptr,
+          *low = nullptr, *high = nullptr, *steep = nullptr;
   // What the row's kernel leaves for each edge: its crossing's column and
   // its line's pixels [first, last] (none: both in the spare word).
   T *column = nullptr, *first = nullptr, *last = nullptr;
@@ -115,7 +116,8 @@ class EdgeLanes {
     edgeOf_[s] = int(index), endRow_[s] = e.endRow;
   }
   void Move(std::size_t from, std::size_t to) {
-    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_})
+    for (std::vector<T>* v :
+         {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_})
       (*v)[to] = (*v)[from];
     edgeOf_[to] = edgeOf_[from], endRow_[to] = endRow_[from];
   }

@@ -56,8 +56,10 @@ template <bool kMost, int kApart = kLaneBytes / 2, class V>
   } else {
     const V other = Swapped<kApart>(v, std::make_index_sequence<kLanes>{});
     v = kMost ? Max(v, other) : Min(v, other);
-    if constexpr (kApart == 1) return v;
-    else return Extreme<kMost, kApart / 2>(v);
+    if constexpr (kApart == 1)
+      return v;
+    else
+      return Extreme<kMost, kApart / 2>(v);
   }
 }
 
@@ -98,7 +100,8 @@ template <class T, bool kLines>
 [[gnu::always_inline]] inline RowReach StepRow(EdgeLanes<T>& e, const RowWords& words) {
   using Lanes = typename Vectors<T>::Lanes;
   constexpr int kLanes = EdgeLanes<T>::kLanes;
-  const Lanes left = Lanes{} + T(words.left), right = Lanes{} + T(words.right), past = Lanes{} + T(words.past);
+  const Lanes left = Lanes{} + T(words.left), right = Lanes{} + T(words.right),
+              past = Lanes{} + T(words.past);
   Lanes lo = Lanes{} + std::numeric_limits<T>::max(), hi = Lanes{} + std::numeric_limits<T>::min();
   Lanes longRuns{};
   const int count = e.Count();
@@ -143,25 +146,18 @@ template <class T, bool kLines>
   return StepRow<T, kLines>(e, words);
 }
 template <class T, bool kLines>
-[[gnu::target("avx2,bmi2")]] void MarkLaneRowAvx2(const EdgeLanes<T>& e, const RowWords& words, bool longRuns) {
+[[gnu::target("avx2,bmi2")]] void MarkLaneRowAvx2(const EdgeLanes<T>& e, const RowWords& words,
+                                                  bool longRuns) {
   Scatter<kLines>(e, words, longRuns);
 }
 #endif
-
-bool Avx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  return ChosenVectorWay() == VectorWay::avx2;
-#else
-  return false;
-#endif
-}
 
 }  // namespace
 
 template <class T, bool kLines>
 RowReach StepLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (Avx2()) return StepLaneRowAvx2<T, kLines>(lanes, words);
+  if (ChosenVectorWay() == VectorWay::avx2) return StepLaneRowAvx2<T, kLines>(lanes, words);
 #endif
   return StepLaneRowBaseline<T, kLines>(lanes, words);
 }
@@ -169,13 +165,13 @@ RowReach StepLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
 template <class T, bool kLines>
 void MarkLaneRow(const EdgeLanes<T>& lanes, const RowWords& words, bool longRuns) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (Avx2()) return MarkLaneRowAvx2<T, kLines>(lanes, words, longRuns);
+  if (ChosenVectorWay() == VectorWay::avx2) return MarkLaneRowAvx2<T, kLines>(lanes, words, longRuns);
 #endif
   MarkLaneRowBaseline<T, kLines>(lanes, words, longRuns);
 }
 
-#define QUELLIX_LANE_ROW(T, kLines)                                                  \
-  template RowReach StepLaneRow<T, kLines>(EdgeLanes<T>&, const RowWords&);        \
+#define QUELLIX_LANE_ROW(T, kLines)                                         \
+  template RowReach StepLaneRow<T, kLines>(EdgeLanes<T>&, const RowWords&); \
   template void MarkLaneRow<T, kLines>(const EdgeLanes<T>&, const RowWords&, bool);
 QUELLIX_LANE_ROW(std::int16_t, false)
 QUELLIX_LANE_ROW(std::int16_t, true)

@@ -18,8 +18,8 @@ namespace gdi {
 // Rows that two edges cross go to between(a, b, y, until) as Edge records,
 // which it leaves stepped to until.
 template <bool kLines, class T, class Writer, class Between>
-void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edge>& edges, const RowWords words,
-               Writer& writer, Between between) {
+void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edge>& edges,
+               const RowWords words, Writer& writer, Between between) {
   lanes.Reserve(edges.size());
   ScanEdges(area, edges, lanes, [&](EdgeLanes<T>& active, win::LONG y, win::LONG until) {
     if (active.Count() == 2) {
@@ -35,7 +35,8 @@ void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edg
       // the later ones: their marks would give nothing.
       if (writer.Covers(y, reach.first, std::min(reach.last, words.right - 1))) continue;
       MarkLaneRow<T, kLines>(active, words, reach.longRuns);
-      words.Finish(y, int(reach.first >> 6), int(std::min<std::int64_t>(reach.last >> 6, words.lastWord)), writer);
+      words.Finish(y, int(reach.first >> 6), int(std::min<std::int64_t>(reach.last >> 6, words.lastWord)),
+                   writer);
     }
   });
 }
@@ -45,8 +46,10 @@ void ScanLanes(EdgeLanes<T>& lanes, const win::RECT& area, const std::vector<Edg
 template <bool kLines, class Writer, class Between>
 void ScanInBits(ManyEdges& many, const win::RECT& area, const std::vector<Edge>& edges, const RowWords words,
                 Writer& writer, Between between) {
-  if (EdgeLanes<std::int16_t>::Fit(edges, words.past)) return ScanLanes<kLines>(many.narrow, area, edges, words, writer, between);
-  if (EdgeLanes<std::int32_t>::Fit(edges, words.past)) return ScanLanes<kLines>(many.middle, area, edges, words, writer, between);
+  if (EdgeLanes<std::int16_t>::Fit(edges, words.past))
+    return ScanLanes<kLines>(many.narrow, area, edges, words, writer, between);
+  if (EdgeLanes<std::int32_t>::Fit(edges, words.past))
+    return ScanLanes<kLines>(many.middle, area, edges, words, writer, between);
   ScanLanes<kLines>(many.wide, area, edges, words, writer, between);
 }
 

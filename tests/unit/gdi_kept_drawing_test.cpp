@@ -179,7 +179,8 @@ TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
 // span several words).
 std::vector<POINT> Comb(int left, int teeth) {
   std::vector<POINT> comb{{left, 10}};
-  for (int k = 0; k < teeth; ++k) comb.push_back({left + 6 + 12 * k, 40}), comb.push_back({left + 12 + 12 * k, 10});
+  for (int k = 0; k < teeth; ++k)
+    comb.push_back({left + 6 + 12 * k, 40}), comb.push_back({left + 12 + 12 * k, 10});
   const int right = left + 12 * teeth + 6;
   comb.push_back({right, 10}), comb.push_back({right, 50}), comb.push_back({left, 50});
   return comb;
@@ -233,7 +234,8 @@ TEST(KeptDrawingUnderLaterCalls, ManyEdgedRowsCoveredWholeOrNearly) {
               << cover.right << ", comb after " << combAfter;
         });
         const bool white = std::ranges::count(kept, std::uint8_t(255)) > 0;
-        EXPECT_EQ(white, cover.left != whole.left || cover.right != whole.right) << "outline " << outline << ", comb after " << combAfter;
+        EXPECT_EQ(white, cover.left != whole.left || cover.right != whole.right)
+            << "outline " << outline << ", comb after " << combAfter;
       }
     }
   }
