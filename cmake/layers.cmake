@@ -2,7 +2,7 @@
 # its sources and the layers it links directly. Everything a layer's
 # libraries give it lies below it; nothing above it may be reached, by a link
 # (cmake/layering.cmake) or by an include (cmake/check_layer_includes.cmake).
-set(QUELLIX_LAYERS resources gdi kernel password locker_link restarting_child user dialog headless x11 wayland gtk
+set(QUELLIX_LAYERS resources gdi kernel password locker_link user dialog headless x11 wayland gtk
                    components platform system startup renderer locker)
 
 set(QUELLIX_LAYER_FOLDERS_resources res)
@@ -10,7 +10,6 @@ set(QUELLIX_LAYER_FOLDERS_gdi platform/gdi)
 set(QUELLIX_LAYER_FOLDERS_kernel platform/emu/kernel)
 set(QUELLIX_LAYER_FOLDERS_password platform/password)
 set(QUELLIX_LAYER_FOLDERS_locker_link platform/locker/link)
-set(QUELLIX_LAYER_FOLDERS_restarting_child platform/locker/child)
 set(QUELLIX_LAYER_FOLDERS_user platform/emu/user)
 set(QUELLIX_LAYER_FOLDERS_dialog platform/emu/dialog)
 set(QUELLIX_LAYER_FOLDERS_headless platform/emu/headless)
@@ -32,7 +31,6 @@ set(QUELLIX_LAYER_LINKS_gdi "")
 set(QUELLIX_LAYER_LINKS_kernel "")
 set(QUELLIX_LAYER_LINKS_password kernel)
 set(QUELLIX_LAYER_LINKS_locker_link "")
-set(QUELLIX_LAYER_LINKS_restarting_child kernel)  # its header-only pause
 set(QUELLIX_LAYER_LINKS_user kernel gdi resources)
 set(QUELLIX_LAYER_LINKS_dialog user)
 set(QUELLIX_LAYER_LINKS_headless user)
@@ -44,7 +42,7 @@ set(QUELLIX_LAYER_LINKS_platform dialog)
 set(QUELLIX_LAYER_LINKS_system platform)
 set(QUELLIX_LAYER_LINKS_startup system components x11 wayland gtk locker_link)
 set(QUELLIX_LAYER_LINKS_renderer system headless)
-set(QUELLIX_LAYER_LINKS_locker kernel password locker_link restarting_child)
+set(QUELLIX_LAYER_LINKS_locker kernel password locker_link)
 
 # quellix_layers_below(LAYER OUT): the layers LAYER may reach, itself
 # included. The system reaches the platform's declaration only, whatever

@@ -3,12 +3,18 @@
 // look at which any of the desktop showed, watched as the tests watch it
 // (tests/support/screen_watch.h), on an Xvfb of its own. Each iteration kills
 // it once and waits for the lock to be back; its time is that exposure.
+// And how long another client's unmapping or reparenting of the lock's window
+// stands when it comes right after the locker put the window back: the time
+// from the request to the window back under the root.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/password/password_store.h"
 #include "tests/support/saver_process.h"
@@ -34,33 +40,51 @@ constexpr int kWidth = 640, kHeight = 480;
   return attributes.map_state == IsViewable && attributes.width == kWidth ? top : 0;
 }
 
-void LockerKilled(benchmark::State& state) {
+// The locker on an Xvfb of its own, over a desktop of the test's own.
+struct LockedScreen {
   TempHome home;
-  password::SecretText typed;
-  typed.Assign("pw");
-  x11test::Xvfb server(kWidth, kHeight, 24);
+  x11test::Xvfb server{kWidth, kHeight, 24};
   ::Display* display = server.Connect();
-  if (!password::StorePassword(typed) || display == nullptr) {
-    state.SkipWithError("no password or no X server");
-    return;
+  ::Window desktop = 0;
+  std::unique_ptr<x11test::SaverProcess> locker;
+
+  // False, with the state told why, when it cannot be made.
+  bool Lock(benchmark::State& state) {
+    password::SecretText typed;
+    typed.Assign("pw");
+    if (!password::StorePassword(typed) || display == nullptr) {
+      state.SkipWithError("no password or no X server");
+      return false;
+    }
+    std::vector<std::string> environment{"QUELLIX_HOME=" + home.home().string()};
+    x11test::SaverProcess(server.name(), {"--use-password", "on"}, environment).WaitForExit();
+    desktop = x11test::MapDesktop(display, kWidth, kHeight);
+    locker =
+        std::make_unique<x11test::SaverProcess>(server.name(), std::vector<std::string>{"/s"}, environment);
+    return true;
   }
-  std::vector<std::string> environment{"QUELLIX_HOME=" + home.home().string()};
-  x11test::SaverProcess(server.name(), {"--use-password", "on"}, environment).WaitForExit();
-  ::Window desktop = x11test::MapDesktop(display, kWidth, kHeight);
-  x11test::SaverProcess locker(server.name(), {"/s"}, environment);
+  // The lock's window, once it covers the screen; 0 after kPatience.
+  ::Window AwaitCover(benchmark::State& state) {
+    ::Window cover = 0;
+    if (!WaitUntil([&] { return (cover = Cover(display, desktop)) != 0; })) state.SkipWithError("not locked");
+    return cover;
+  }
+};
+
+void LockerKilled(benchmark::State& state) {
+  LockedScreen screen;
+  if (!screen.Lock(state)) return;
   double worst = 0, watched = 0;
   int looks = 0;
   for (auto _ : state) {
-    ::Window cover = 0;
-    if (!WaitUntil([&] { return (cover = Cover(display, desktop)) != 0; })) {
-      state.SkipWithError("the screen is not locked");
-      return;
-    }
-    x11test::ScreenWatch watch(server, kWidth, kHeight);
+    ::Window cover = screen.AwaitCover(state);
+    if (cover == 0) return;
+    x11test::ScreenWatch watch(screen.server, kWidth, kHeight);
     auto killed = std::chrono::steady_clock::now();
-    XKillClient(display, cover);
-    XSync(display, False);
-    WaitUntil([&] { return Cover(display, desktop) != 0; });  // the kill is done: the old one is gone
+    XKillClient(screen.display, cover);
+    XSync(screen.display, False);
+    WaitUntil(
+        [&] { return Cover(screen.display, screen.desktop) != 0; });  // the kill is done: the old one is gone
     watch.LookAgain();
     looks += watch.looks();
     watched += std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
@@ -73,6 +97,53 @@ void LockerKilled(benchmark::State& state) {
   state.counters["looks_per_s"] = watched > 0 ? looks / watched : 0;  // how finely the screen was watched
 }
 BENCHMARK(LockerKilled)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// As WaitUntil, but asking without a pause, so that the time is the server's.
+bool Spin(const std::function<bool()>& condition) {
+  auto deadline = std::chrono::steady_clock::now() + x11test::kPatience;
+  while (!condition())
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  return true;
+}
+
+::Window ParentOf(::Display* display, ::Window window) {
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, window, &rootReturn, &parent, &children, &count);
+  if (children != nullptr) XFree(children);
+  return parent;
+}
+
+// Each iteration unmaps the lock's window, waits for it to be back, and at
+// once puts it into a hidden window of its own: the time until it is under
+// the root again. A locker that answers a second change soon after the
+// first only later leaves the screen open that long each time.
+void UndoneRightAfterARepair(benchmark::State& state) {
+  LockedScreen screen;
+  if (!screen.Lock(state)) return;
+  ::Display* display = screen.display;
+  ::Window root = DefaultRootWindow(display);
+  double worst = 0;
+  for (auto _ : state) {
+    ::Window cover = screen.AwaitCover(state);
+    if (cover == 0) return;
+    ::Window hidden = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XUnmapWindow(display, cover);
+    XSync(display, False);
+    if (!WaitUntil([&] { return Cover(display, screen.desktop) == cover; }))
+      return state.SkipWithError("not back");
+    auto undone = std::chrono::steady_clock::now();
+    XReparentWindow(display, cover, hidden, 0, 0);
+    XSync(display, False);
+    Spin([&] { return ParentOf(display, cover) == root; });
+    std::chrono::duration<double> open = std::chrono::steady_clock::now() - undone;
+    worst = std::max(worst, open.count());
+    state.SetIterationTime(open.count());
+    XDestroyWindow(display, hidden);
+  }
+  state.counters["worst_ms"] = worst * 1000;
+}
+BENCHMARK(UndoneRightAfterARepair)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -157,9 +157,11 @@ Cover::Change Cover::HandleInside(const XEvent& event, ::Window subject) {
   }
 }
 
-// Unmapped, moved, put under another window, covered or left without the
-// focus: the grabs may be lost with it, so the look puts it back and takes
-// them again.
+// Unmapped, reparented, moved or shrunk, the cover leaves the screen open
+// and the grabs lost: it is put back at once, however often that comes.
+// Put under another window, covered or left without the focus, it still
+// holds the screen and the grabs: that is put back at most twenty times a
+// second, so that a window that raises itself over it drives no busy loop.
 void Cover::PutBack(const XEvent& event) {
   switch (event.type) {
     case MapNotify:  // mapped again: grabbed at once, before any key can slip past
@@ -171,24 +173,25 @@ void Cover::PutBack(const XEvent& event) {
       return;
     case UnmapNotify:
       keyboardGrabbed_ = pointerGrabbed_ = false;  // the server let them go
-      break;
+      LookAsItIs();
+      return;
     case ReparentNotify:
-      if (event.xreparent.parent == root_) return;
-      break;
+      if (event.xreparent.parent != root_) LookAsItIs();
+      return;
     case ConfigureNotify:
-      if (event.xconfigure.x == 0 && event.xconfigure.y == 0 && event.xconfigure.width == width_ &&
-          event.xconfigure.height == height_)
-        return;
-      break;
+      if (event.xconfigure.x != 0 || event.xconfigure.y != 0 || event.xconfigure.width != width_ ||
+          event.xconfigure.height != height_)
+        LookAsItIs();
+      return;
     case VisibilityNotify:
-      if (event.xvisibility.state == VisibilityUnobscured) return;
-      break;
+      if (event.xvisibility.state != VisibilityUnobscured) RepairSoon();
+      return;
     case FocusOut:
-      break;
+      RepairSoon();
+      return;
     default:
       return;
   }
-  RepairSoon();
 }
 
 // At once, unless the last repair was a moment ago: then at the moment's end.

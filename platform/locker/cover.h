@@ -4,8 +4,9 @@
 // the screen, whatever another client does; it follows the screen when the
 // screen grows or shrinks. The keyboard and the pointer are grabbed, taken
 // again after any loss, and tried again ten times a second while another
-// client holds one. What another client does is put back at once, and at
-// most twenty times a second while it keeps doing it. Inside it only the
+// client holds one. What another client does is put back at once; what
+// leaves it covering and grabbed (restacked, the focus taken) at most twenty
+// times a second while the client keeps doing it. Inside it only the
 // saver's window (as the saver named it) and the locker's own windows may
 // stand: any other is destroyed; the locker's own stay above the saver's.
 // Events that another client sent (XSendEvent) are never taken for the

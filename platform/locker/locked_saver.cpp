@@ -129,7 +129,7 @@ void LockedSaver::Answer(bool yes) {
 
 bool LockedSaver::CollectIfEnded() {
   if (!running() || !Readable(child_.endFd(), milliseconds(0))) return false;
-  std::optional<ChildEnd> end = child_.Reap();
+  std::optional<emu::ChildEnd> end = child_.Reap();
   if (!end) return false;
   CloseLinks();
   SayHowItGoesOn("the saver " + end->Describe());

@@ -1,8 +1,10 @@
 // The saver that the locker runs: `quellix --x11 --under-locker COVER /s`,
 // drawing inside the cover, with two links to it (link/saver_link.h). It is
 // passed its input, heard when it names its window or asks to close, and
-// started again after it ends, with a growing pause (child/restarting_child.h);
-// how it ended and what comes next is said on stderr. A saver that hangs,
+// started again after it ends, with a growing pause (kernel/restarting_child.h),
+// until it has failed kMostFailures times in a row (the screen then stays
+// black, and the prompt comes without it); how it ended and what comes next
+// is said on stderr. It ends with the locker. A saver that hangs,
 // is stopped or floods its links must not keep the prompt away: a key it
 // does not answer within kAnswerPatience is the locker's to answer, and
 // what it sends is heard a bounded part at a time.
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/locker/child/restarting_child.h"
+#include "platform/emu/kernel/restarting_child.h"
 #include "platform/locker/link/saver_link.h"
 
 namespace locker {
@@ -36,6 +38,7 @@ class LockedSaver {
   std::vector<int> fds() const;  // to wait on: readable when there is something to hear
 
   static constexpr std::chrono::seconds kAnswerPatience{3};
+  static constexpr int kMostFailures = 5;
 
   // Its input, while it runs; dropped when its link is full.
   void Pass(const LinkMessage& message);
@@ -65,7 +68,7 @@ class LockedSaver {
 
   std::string program_;
   std::vector<std::string> options_;
-  RestartingChild child_;
+  emu::RestartingChild child_{emu::RestartRules{.pauses = {}, .mostFailures = kMostFailures}};
   int input_ = -1;  // the locker's ends of the links, while it runs
   int verify_ = -1;
   bool asked_ = false;

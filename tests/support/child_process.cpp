@@ -41,6 +41,11 @@ pid_t StartChild(const std::vector<std::string>& command, const std::vector<std:
   // Only async-signal-safe calls from here on.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);  // the test is gone already
+  // A process group of its own, linked to the test's: where the test's group
+  // is orphaned (its shell gone, as a test run in the background outlives
+  // it), the kernel hangs up and continues every process of that group that
+  // a test has stopped.
+  setpgid(0, 0);
   dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
   dup2(open(errorPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
   if (user != uid_t(-1)) {

@@ -51,7 +51,8 @@ int Count(const std::string& text, const std::string& part) {
 
 class Locker : public PasswordSession {
  protected:
-  explicit Locker(int width = 400, int height = 300, int depth = 24) : PasswordSession(width, height, depth) {}
+  explicit Locker(int width = 400, int height = 300, int depth = 24)
+      : PasswordSession(width, height, depth) {}
 
   // Locked, with the saver's picture showing.
   std::unique_ptr<SaverProcess> StartLocked() {
@@ -345,6 +346,24 @@ TEST_F(Locker, ASaverThatHangsOrMisbehavesNeitherOpensNorJamsTheLock) {
   }
 }
 
+// For kFight, a rival client answers each event it gets with answer, which
+// says whether it did something; how often it did.
+constexpr auto kFight = std::chrono::seconds(2);
+int Fight(Display* rival, const std::function<bool(const XEvent&)>& answer) {
+  int answered = 0;
+  for (auto end = Clock::now() + kFight; Clock::now() < end;) {
+    while (XPending(rival) > 0) {
+      XEvent event;
+      XNextEvent(rival, &event);
+      answered += answer(event);
+    }
+    XFlush(rival);
+    pollfd ready{ConnectionNumber(rival), POLLIN, 0};
+    poll(&ready, 1, 10);
+  }
+  return answered;
+}
+
 // A window that raises itself whenever the lock covers it: the lock takes
 // the top back, but not in a busy loop with it (twenty times a second at
 // most, where the other could make thousands), and keeps it once the other
@@ -361,26 +380,59 @@ TEST_F(Locker, AWindowThatKeepsRaisingItselfOverTheLockDrivesNoBusyLoop) {
                                 &attributes);
   XMapRaised(rival, over);
   XFlush(rival);
-  constexpr auto kFight = std::chrono::seconds(2);
-  int rivalRaises = 0;
-  for (auto end = Clock::now() + kFight; Clock::now() < end;) {
-    while (XPending(rival) > 0) {
-      XEvent event;
-      XNextEvent(rival, &event);
-      if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
-        XRaiseWindow(rival, over);
-        ++rivalRaises;
-      }
-    }
-    XFlush(rival);
-    pollfd ready{ConnectionNumber(rival), POLLIN, 0};
-    poll(&ready, 1, 10);
-  }
+  int rivalRaises = Fight(rival, [&](const XEvent& event) {
+    if (event.type != VisibilityNotify || event.xvisibility.state == VisibilityUnobscured) return false;
+    XRaiseWindow(rival, over);
+    return true;
+  });
   // Each time the lock takes the top back, the other is covered and raises itself.
   EXPECT_GT(rivalRaises, 0) << "the lock never took the top back";
   EXPECT_LE(rivalRaises, 2 * 20 * 2) << "a busy loop with the other window";
   XCloseDisplay(rival);
   EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() == cover && Locked(); })) << locker->errors();
+  Unlock(*locker);
+}
+
+// A client that undoes the lock each time it is back, unmapping it or
+// putting it into a window of its own: while it keeps at it X11 lets it
+// keep the screen open (the README says so), but the lock is put back each
+// time (how soon: tools/bench_locker_exposure), and once the client stops
+// (its window, with the lock inside, gone with it) the screen is locked again.
+TEST_F(Locker, AClientThatKeepsUndoingTheLockNeitherEndsNorWearsItOut) {
+  struct Undoing {
+    const char* what;
+    std::function<void(Display* rival, ::Window cover, ::Window hidden)> undo;
+    std::function<bool(const XEvent& event, ::Window root)> putBack;  // the lock's answer
+  };
+  const Undoing undoings[] = {
+      {"unmapped", [](Display* d, ::Window cover, ::Window) { XUnmapWindow(d, cover); },
+       [](const XEvent& event, ::Window) { return event.type == MapNotify; }},
+      {"put into a hidden window",
+       [](Display* d, ::Window cover, ::Window hidden) { XReparentWindow(d, cover, hidden, 0, 0); },
+       [](const XEvent& event, ::Window root) {
+         return event.type == ReparentNotify && event.xreparent.parent == root;
+       }},
+  };
+  auto locker = StartLocked();
+  for (const Undoing& undoing : undoings) {
+    SCOPED_TRACE(undoing.what);
+    ::Window cover = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (cover = CoveringWindow()) != 0 && Locked(); })) << locker->errors();
+    Display* rival = server_->Connect();
+    ::Window root = DefaultRootWindow(rival);
+    ::Window hidden = XCreateSimpleWindow(rival, root, 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(rival, cover, StructureNotifyMask);
+    undoing.undo(rival, cover, hidden);
+    int undone = Fight(rival, [&](const XEvent& event) {
+      if (event.xany.window != cover || !undoing.putBack(event, root)) return false;
+      undoing.undo(rival, cover, hidden);
+      return true;
+    });
+    XCloseDisplay(rival);
+    EXPECT_GT(undone, 0) << "the lock was never put back";
+    EXPECT_TRUE(WaitUntil([&] { return CoveringWindow() != 0 && Locked(); })) << locker->errors();
+    EXPECT_TRUE(locker->Running());
+  }
   Unlock(*locker);
 }
 

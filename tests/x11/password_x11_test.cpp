@@ -7,8 +7,10 @@
 // clang-format off
 #include "tests/x11/password_session.h"
 #include <X11/keysym.h>
+#include <chrono>
 #include <functional>
 #include <string>
+#include "platform/locker/prompt.h"
 #include "platform/password/password_store.h"
 #include "tests/x11/top_level_windows.h"
 // clang-format on
@@ -44,10 +46,18 @@ class PasswordOnX11 : public PasswordSession {
     Type(text);
     Press(XK_Return);
   }
-  // A wrong password: the prompt stays and takes nothing for a moment.
-  void AnswerWrongly(const std::string& text) {
+  // A wrong password (the first to this locker): it says so, and the prompt
+  // stays but takes nothing for the delay it names, so the next answer
+  // waits that out. Told by what it says, not by the greyed field, which a
+  // test held up for the second of the delay would never see.
+  void AnswerWrongly(SaverProcess& lock, const std::string& text) {
     Answer(text);
-    EXPECT_TRUE(WaitUntil([&] { return PromptShown() && !PromptTakesKeys(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+      return lock.errors().find("a wrong password (1 in a row)") != std::string::npos;
+    })) << lock.errors();
+    auto delayEnd = std::chrono::steady_clock::now() + locker::Prompt::kFirstDelay;
+    EXPECT_TRUE(PromptShown()) << "a wrong password closed the prompt";
+    ASSERT_TRUE(WaitUntil([&] { return std::chrono::steady_clock::now() >= delayEnd && PromptTakesKeys(); }));
   }
 };
 
@@ -79,7 +89,7 @@ TEST_F(PasswordOnX11, TheChangeDialogSetsThePasswordAfterAMismatch) {
 TEST_F(PasswordOnX11, AWrongPasswordKeepsTheSaverRunningAndTheRightOneEndsIt) {
   LockWith("pw");
   auto saver = Start({"/s"});
-  AnswerWrongly("wrong");
+  AnswerWrongly(*saver, "wrong");
   EXPECT_TRUE(saver->Running());
   Answer("pw");
   EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
@@ -106,7 +116,7 @@ TEST_F(PasswordOnX11, ThePromptTypesWhatShiftAndTheKeyboardMapMake) {
     SCOPED_TRACE(c.stored);
     LockWith(c.stored);
     auto saver = Start({"/s"});
-    AnswerWrongly(c.refused);
+    AnswerWrongly(*saver, c.refused);
     Answer(c.stored);
     EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
   }

@@ -1,8 +1,8 @@
 // When a process that keeps ending is started again: after a pause that
 // doubles with each end in a row, up to the longest, so that a saver that
 // fails at once is not started in a busy loop; a run that lasted long
-// enough starts a new row. For the parents that start the saver again after
-// it died (header only: nothing to link).
+// enough starts a new row. The pause of restarting_child.h, which starts the
+// saver again after it died.
 #pragma once
 
 #include <algorithm>

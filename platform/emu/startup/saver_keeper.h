@@ -1,7 +1,8 @@
 // With the password on, the full-screen saver on Wayland runs as the child of
 // a small parent: the session lock that the saver takes stays locked if it
 // dies (the compositor's promise), and the parent then starts it again, after
-// a pause that grows while it keeps dying at once (restart_pause.h); the new
+// a pause that grows while it keeps dying at once (kernel/restarting_child.h,
+// never given up, and outliving the parent if it is killed); the new
 // saver takes the lock over and asks for the password again. The parent
 // opens no display and draws nothing; a terminating signal it gets goes to
 // the saver, and it ends by that signal once the saver has.

@@ -1,8 +1,9 @@
 // A child process that is started again whenever it ends, after a pause that
-// grows with each failure in a row (emu::RestartPause): the locker's saver,
-// which may crash without opening the lock. After too many failures in a row
-// it is not started again. It says nothing itself: what an end means is the
-// caller's.
+// grows with each failure in a row (restart_pause.h): the saver of the
+// parents that keep it, which may crash without opening the lock (the X11
+// locker, the Wayland keeper). Whether it is given up after some failures
+// in a row, and whether it ends with its parent, is the parent's choice. It
+// says nothing itself: what an end means is the caller's.
 #pragma once
 
 #include <sys/types.h>
@@ -14,7 +15,7 @@
 
 #include "platform/emu/kernel/restart_pause.h"
 
-namespace locker {
+namespace emu {
 
 struct ChildEnd {
   int exitCode = 0;              // when it exited
@@ -22,13 +23,19 @@ struct ChildEnd {
   std::string Describe() const;  // "exited with code 2", "was killed by signal 11 (Segmentation fault)"
 };
 
+struct RestartRules {
+  RestartPolicy pauses;
+  // Failures in a row after which it is not started again; none: it always is.
+  std::optional<int> mostFailures;
+  // Killed when the parent ends, however the parent ends; else it outlives it.
+  bool endsWithParent = true;
+};
+
 constexpr std::size_t kMostPassedFds = 8;
 
 class RestartingChild {
  public:
-  // mostFailures in a row, and it is not started again.
-  explicit RestartingChild(emu::RestartPolicy policy = {}, int mostFailures = 5)
-      : pause_(policy), mostFailures_(mostFailures) {}
+  explicit RestartingChild(RestartRules rules = {}) : rules_(rules), pause_(rules.pauses) {}
   ~RestartingChild();  // stops a child that still runs
   RestartingChild(const RestartingChild&) = delete;
   RestartingChild& operator=(const RestartingChild&) = delete;
@@ -36,8 +43,7 @@ class RestartingChild {
   // Starts it now; false, with errno, when it could not be. command[0] is
   // the program's path (never looked up on PATH). passFds become the child's
   // descriptors 3, 4, ... in that order (kMostPassedFds at most); no other
-  // descriptor of the parent stays open in it. The child ends with its
-  // parent, however the parent ends.
+  // descriptor of the parent stays open in it.
   bool Start(const std::vector<std::string>& command, const std::vector<int>& passFds = {});
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
@@ -47,10 +53,12 @@ class RestartingChild {
   // Collects the child once it has ended (none while it still runs) and
   // counts the end as a failure, unless Stop asked for it.
   std::optional<ChildEnd> Reap();
-  // How long until the next start is due; none while one runs, or after
-  // mostFailures in a row.
+  // The same, waiting for the end.
+  ChildEnd Wait();
+  // How long until the next start is due; none while one runs, or once it
+  // has been given up.
   std::optional<std::chrono::milliseconds> UntilNextStart() const;
-  bool gaveUp() const { return pause_.endsInARow() >= mostFailures_; }
+  bool gaveUp() const { return rules_.mostFailures && pause_.endsInARow() >= *rules_.mostFailures; }
   int failuresInARow() const { return pause_.endsInARow(); }
 
   // Asks it to end (SIGTERM), kills it after patience, and collects it. An
@@ -58,14 +66,15 @@ class RestartingChild {
   void Stop(std::chrono::milliseconds patience);
 
  private:
+  std::optional<ChildEnd> Collect(int waitOptions);
   void Failed();
   void Forget();
 
-  emu::RestartPause pause_;
-  int mostFailures_;
+  RestartRules rules_;
+  RestartPause pause_;
   pid_t pid_ = -1;
   int endFd_ = -1;
   std::chrono::steady_clock::time_point nextStart_{};
 };
 
-}  // namespace locker
+}  // namespace emu

@@ -1,4 +1,4 @@
-#include "platform/locker/child/restarting_child.h"
+#include "platform/emu/kernel/restarting_child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-namespace locker {
+namespace emu {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -22,9 +22,12 @@ using std::chrono::milliseconds;
 // In the child, between fork and exec: only calls that are safe there.
 // Every descriptor moves above the passed ones' places first, so that none is
 // overwritten before it is moved; whatever else is open closes on exec.
-[[noreturn]] void ExecChild(char* const* argv, const std::vector<int>& passFds, int reportFd, pid_t parent) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(127);  // the parent ended before the line above
+[[noreturn]] void ExecChild(char* const* argv, const std::vector<int>& passFds, int reportFd, pid_t parent,
+                            bool endsWithParent) {
+  if (endsWithParent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the parent ended before the line above
+  }
   constexpr int kAbove = 100;
   reportFd = fcntl(reportFd, F_DUPFD_CLOEXEC, kAbove);
   int moved[kMostPassedFds];
@@ -74,27 +77,42 @@ bool RestartingChild::Start(const std::vector<std::string>& command, const std::
   if (pipe2(report, O_CLOEXEC) != 0) return false;
   pid_t parent = getpid();
   pid_t pid = fork();
-  if (pid == 0) ExecChild(argv.data(), passFds, report[1], parent);
+  if (pid == 0) ExecChild(argv.data(), passFds, report[1], parent, rules_.endsWithParent);
   close(report[1]);
   int error = pid < 0 ? errno : ExecError(report[0]);
   close(report[0]);
   pause_.Started(Clock::now());
-  if (pid > 0 && error != 0) waitpid(pid, nullptr, 0);
-  if (pid < 0 || error != 0) {
+  // glibc's wrapper lacks C linkage in some releases (2.41): the call itself serves all.
+  int endFd = error == 0 ? int(syscall(SYS_pidfd_open, pid, 0)) : -1;
+  if (error == 0 && endFd < 0) {  // a child whose end nobody would hear of must not run
+    error = errno;
+    kill(pid, SIGKILL);
+  }
+  if (error != 0) {
+    while (pid > 0 && waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
     Failed();
     errno = error;
     return false;
   }
   pid_ = pid;
-  // glibc's wrapper lacks C linkage in some releases (2.41): the call itself serves all.
-  endFd_ = int(syscall(SYS_pidfd_open, pid, 0));
+  endFd_ = endFd;
   return true;
 }
 
-std::optional<ChildEnd> RestartingChild::Reap() {
+std::optional<ChildEnd> RestartingChild::Reap() { return Collect(WNOHANG); }
+
+ChildEnd RestartingChild::Wait() {
+  std::optional<ChildEnd> end;
+  while (running() && !(end = Collect(0))) {
+  }
+  return end.value_or(ChildEnd{});
+}
+
+std::optional<ChildEnd> RestartingChild::Collect(int waitOptions) {
   if (!running()) return std::nullopt;
   int status = 0;
-  pid_t got = waitpid(pid_, &status, WNOHANG);
+  pid_t got = waitpid(pid_, &status, waitOptions);
   if (got == 0 || (got < 0 && errno == EINTR)) return std::nullopt;
   ChildEnd end;
   if (got > 0 && WIFSIGNALED(status)) end.signal = WTERMSIG(status);
@@ -135,4 +153,4 @@ void RestartingChild::Forget() {
   pid_ = -1;
 }
 
-}  // namespace locker
+}  // namespace emu

@@ -1,7 +1,9 @@
 // The child that is started again after it ends: what ended it, the pause
 // that grows with each failure in a row up to its longest, the end of
-// restarting after too many, the descriptors it is given, and no child left
-// behind when its parent dies.
+// restarting after too many (or none), the descriptors it is given, and
+// whether it ends with its parent.
+#include "platform/emu/kernel/restarting_child.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,17 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <thread>
+#include <optional>
+#include <string>
 #include <vector>
-
-#include "platform/locker/child/restarting_child.h"
 
 namespace {
 
-using locker::ChildEnd;
-using locker::RestartingChild;
+using emu::ChildEnd;
+using emu::RestartingChild;
+using emu::RestartRules;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -54,27 +56,33 @@ TEST(RestartingChild, TellsHowTheChildEnded) {
 }
 
 // Long pauses, so that however slow the machine, the time they leave is
-// known to a wide margin.
-TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGivesUp) {
-  RestartingChild child(emu::RestartPolicy{seconds(100), seconds(300), seconds(3600)}, 4);
-  EXPECT_EQ(child.UntilNextStart(), milliseconds(0)) << "the first start is due at once";
-  for (auto longest : {seconds(100), seconds(200), seconds(300)}) {
-    ASSERT_TRUE(child.Start(Shell("exit 1")));
-    EXPECT_EQ(child.UntilNextStart(), std::nullopt) << "no start is due while it runs";
-    WaitForEnd(child);
-    std::optional<milliseconds> pause = child.UntilNextStart();
-    ASSERT_TRUE(pause.has_value());
-    EXPECT_LE(*pause, longest);
-    EXPECT_GT(*pause, longest - seconds(50));
+// known to a wide margin. Without a limit it is started again for ever, at
+// the longest pause.
+TEST(RestartingChild, ThePauseDoublesWithEachFailureInARowUpToTheLongestThenItGivesUpIfToldTo) {
+  for (std::optional<int> limit : {std::optional<int>(4), std::optional<int>()}) {
+    SCOPED_TRACE(limit ? "given up after 4" : "never given up");
+    RestartingChild child(RestartRules{{seconds(100), seconds(300), seconds(3600)}, limit});
+    EXPECT_EQ(child.UntilNextStart(), milliseconds(0)) << "the first start is due at once";
+    for (auto longest : {seconds(100), seconds(200), seconds(300), seconds(300), seconds(300)}) {
+      ASSERT_TRUE(child.Start(Shell("exit 1")));
+      EXPECT_EQ(child.UntilNextStart(), std::nullopt) << "no start is due while it runs";
+      WaitForEnd(child);
+      if (child.gaveUp()) break;
+      std::optional<milliseconds> pause = child.UntilNextStart();
+      ASSERT_TRUE(pause.has_value());
+      EXPECT_LE(*pause, longest);
+      EXPECT_GT(*pause, longest - seconds(50));
+    }
+    EXPECT_EQ(child.gaveUp(), limit.has_value());
+    EXPECT_EQ(child.failuresInARow(), limit ? 4 : 5);
+    if (limit) {
+      EXPECT_EQ(child.UntilNextStart(), std::nullopt);
+    }
   }
-  ASSERT_TRUE(child.Start(Shell("exit 1")));
-  WaitForEnd(child);
-  EXPECT_TRUE(child.gaveUp());
-  EXPECT_EQ(child.UntilNextStart(), std::nullopt);
 }
 
 TEST(RestartingChild, ALongRunEndsTheRowOfFailures) {
-  RestartingChild child(emu::RestartPolicy{seconds(100), seconds(300), milliseconds(0)}, 2);
+  RestartingChild child(RestartRules{{seconds(100), seconds(300), milliseconds(0)}, 2});
   for (int run = 0; run < 3; ++run) {
     ASSERT_TRUE(child.Start(Shell("exit 1")));
     WaitForEnd(child);
@@ -129,33 +137,40 @@ TEST(RestartingChild, TheChildGetsThePassedDescriptorsAndNoOther) {
   for (int fd : {first[0], second[0], stray}) close(fd);
 }
 
-// A parent killed outright (no destructor runs) takes its child with it.
-TEST(RestartingChild, TheChildEndsWithItsParent) {
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
-  pid_t parent = fork();
-  if (parent == 0) {
-    RestartingChild child;
-    pid_t pid = child.Start({"/bin/sleep", "1000"}) ? child.pid() : -1;
-    [[maybe_unused]] ssize_t told = write(report[1], &pid, sizeof pid);
-    pause();
+// A parent killed outright (no destructor runs) takes its child with it, or
+// leaves it running when told to: the child says so once its parent is gone
+// (reaped below), and ends with the pipe unwritten if it went with it.
+TEST(RestartingChild, TheChildEndsWithItsParentOrOutlivesItAsTold) {
+  for (bool endsWithParent : {true, false}) {
+    SCOPED_TRACE(endsWithParent ? "ends with its parent" : "outlives its parent");
+    int started[2], told[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(told), 0);
+    pid_t parent = fork();
+    if (parent == 0) {
+      RestartingChild child(RestartRules{{}, {}, endsWithParent});
+      std::string parentId = std::to_string(getpid());
+      bool ran = child.Start(
+          Shell("while kill -0 " + parentId + " 2>/dev/null; do sleep 0.02; done; echo outlived >&3"),
+          {told[1]});
+      [[maybe_unused]] ssize_t said = write(started[1], &ran, sizeof ran);
+      pause();
+    }
+    close(started[1]);
+    close(told[1]);
+    bool ran = false;
+    EXPECT_EQ(read(started[0], &ran, sizeof ran), ssize_t(sizeof ran));
+    EXPECT_TRUE(ran);
+    kill(parent, SIGKILL);
+    waitpid(parent, nullptr, 0);
+    pollfd said{told[0], POLLIN, 0};
+    ASSERT_EQ(poll(&said, 1, kPatienceMs), 1) << "the child neither spoke nor ended";
+    char text[16] = {};
+    ssize_t got = read(told[0], text, sizeof text);
+    EXPECT_EQ(std::string(text, std::max<ssize_t>(got, 0)), endsWithParent ? "" : "outlived\n");
+    close(started[0]);
+    close(told[0]);
   }
-  pid_t pid = -1;
-  ASSERT_EQ(read(report[0], &pid, sizeof pid), ssize_t(sizeof pid));
-  ASSERT_GT(pid, 0);
-  kill(parent, SIGKILL);
-  waitpid(parent, nullptr, 0);
-  auto gone = [pid] {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string number, name, state;
-    return !(stat >> number >> name >> state) || state == "Z";
-  };
-  auto deadline = std::chrono::steady_clock::now() + milliseconds(kPatienceMs);
-  while (!gone() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(10));
-  EXPECT_TRUE(gone()) << "the child outlived its parent";
-  close(report[0]);
-  close(report[1]);
 }
 
 }  // namespace
