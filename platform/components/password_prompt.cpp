@@ -2,15 +2,14 @@
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
+#include "platform/components/prompt_place.h"
 #include "platform/components/prompt_view.h"
 #include "platform/emu/kernel/components.h"
 #include "platform/emu/user/display.h"
 #include "platform/emu/user/input_state.h"
-#include "platform/emu/user/window_table.h"
 #include "platform/password/password_store.h"
 #include "platform/password/secret_text.h"
 
@@ -28,6 +27,8 @@ struct Prompt {
   password::SecretText typed;
   std::optional<BOOL> answer;
   std::uint64_t drawnGeneration = 0;
+  RECT placedIn{};         // the saver's client area when the prompt was placed
+  DWORD patienceFrom = 0;  // the last key, or the prompt's start
 };
 
 Prompt* activePrompt = nullptr;
@@ -60,6 +61,33 @@ LRESULT CALLBACK PromptProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
+bool OpenPromptWindow(Prompt& prompt) {
+  GetClientRect(prompt.saver, &prompt.placedIn);
+  const POINT at = PromptPlace(prompt.saver);
+  prompt.window = CreateWindowExA(0, kPromptClass, "", WS_CHILD | WS_VISIBLE, at.x, at.y, kPromptWidth,
+                                  kPromptHeight, prompt.saver, nullptr, emu::ProgramModule(), nullptr);
+  return prompt.window != nullptr;
+}
+
+void RestartPatience(Prompt& prompt) {
+  prompt.patienceFrom = GetTickCount();
+  SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
+}
+
+// The saver's window follows the screen: where a monitor was taken away, a
+// prompt left at its old place would not show. It is made again where it
+// belongs now, with what was typed and the patience it has left.
+void FollowTheScreen(Prompt& prompt) {
+  RECT client{};
+  GetClientRect(prompt.saver, &client);
+  if (client.right == prompt.placedIn.right && client.bottom == prompt.placedIn.bottom) return;
+  DestroyWindow(prompt.window);
+  if (!OpenPromptWindow(prompt)) return;  // the loop ends the prompt
+  const DWORD waited = GetTickCount() - prompt.patienceFrom;
+  SetTimer(prompt.window, kPatienceTimer, waited < kPromptPatienceMs ? kPromptPatienceMs - waited : 1,
+           nullptr);
+}
+
 bool IsKeyboardMessage(UINT message) {
   return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SYSKEYDOWN ||
          message == WM_SYSKEYUP;
@@ -74,7 +102,7 @@ void TakeCharacter(Prompt& prompt) {
 }
 
 void TakeKeyDown(Prompt& prompt, const MSG& msg) {
-  SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);  // counts from the last key
+  RestartPatience(prompt);  // counts from the last key
   switch (msg.wParam) {
     case VK_ESCAPE:
       prompt.answer = FALSE;
@@ -97,7 +125,7 @@ void TakeKey(Prompt& prompt, const MSG& msg) {
   if (msg.message == WM_KEYDOWN) {
     TakeKeyDown(prompt, msg);
   } else if (msg.message == WM_SYSKEYDOWN) {
-    SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
+    RestartPatience(prompt);
   }
   emu::TakeKeyCharacter();  // whatever was not typed is not kept either
 }
@@ -122,44 +150,9 @@ void RunPrompt(Prompt& prompt) {
       continue;
     }
     DispatchMessageA(&msg);
+    if (!prompt.answer && IsWindow(prompt.window)) FollowTheScreen(prompt);
     if (!prompt.answer && IsWindow(prompt.window)) RedrawIfDrawnOver(prompt);
   }
-}
-
-// Centred on where it lies within the saver's window, kept inside the
-// window where it fits.
-int Centred(LONG from, LONG to, int size, LONG windowSize) {
-  int at = int(from) + (int(to - from) - size) / 2;
-  return std::clamp(at, 0, std::max(int(windowSize) - size, 0));
-}
-
-// On the monitor the user is at (the saver's window may span several);
-// on the whole window where that monitor lies outside it.
-POINT PromptPlace(HWND saver) {
-  RECT client{};
-  GetClientRect(saver, &client);
-  RECT area = client;
-  if (const emu::Window* record = emu::FindWindowRecord(saver)) {
-    const RECT window = emu::ScreenRectOf(*record);
-    const RECT monitor = emu::CurrentDisplay().ActiveMonitor();
-    const RECT inside = emu::Intersect({monitor.left - window.left, monitor.top - window.top,
-                                        monitor.right - window.left, monitor.bottom - window.top},
-                                       client);
-    if (!emu::IsEmpty(inside)) area = inside;
-  }
-  return {Centred(area.left, area.right, kPromptWidth, client.right),
-          Centred(area.top, area.bottom, kPromptHeight, client.bottom)};
-}
-
-HWND CreatePromptWindow(HWND saver) {
-  WNDCLASSA promptClass{};
-  promptClass.lpfnWndProc = PromptProc;
-  promptClass.hInstance = emu::ProgramModule();
-  promptClass.lpszClassName = kPromptClass;
-  RegisterClassA(&promptClass);
-  const POINT at = PromptPlace(saver);
-  return CreateWindowExA(0, kPromptClass, "", WS_CHILD | WS_VISIBLE, at.x, at.y, kPromptWidth, kPromptHeight,
-                         saver, nullptr, emu::ProgramModule(), nullptr);
 }
 
 }  // namespace
@@ -169,9 +162,13 @@ BOOL WINAPI VerifyScreenSavePwd(HWND saver) {
   Prompt prompt;
   prompt.saver = saver;
   activePrompt = &prompt;
-  prompt.window = CreatePromptWindow(saver);
-  if (prompt.window) {
-    SetTimer(prompt.window, kPatienceTimer, kPromptPatienceMs, nullptr);
+  WNDCLASSA promptClass{};
+  promptClass.lpfnWndProc = PromptProc;
+  promptClass.hInstance = emu::ProgramModule();
+  promptClass.lpszClassName = kPromptClass;
+  RegisterClassA(&promptClass);
+  if (OpenPromptWindow(prompt)) {
+    RestartPatience(prompt);
     RunPrompt(prompt);
     DestroyWindow(prompt.window);
   }

@@ -30,10 +30,21 @@ class PasswordPrompt : public PasswordWorld {
   gdi::Rgb PromptPixel(int x, int y) const {
     return emu::WindowPixel(saver().window(), kPromptLeft + x, kPromptTop + y).value();
   }
-  bool BulletShown(std::size_t index) const {
+  bool BulletShown(std::size_t index) const { return BulletShownAt({kPromptLeft, kPromptTop}, index); }
+  bool BulletShownAt(POINT prompt, std::size_t index) const {
     RECT bullet = components::BulletRect(index);
-    gdi::Rgb centre = PromptPixel((bullet.left + bullet.right) / 2, (bullet.top + bullet.bottom) / 2);
+    gdi::Rgb centre = emu::WindowPixel(saver().window(), prompt.x + (bullet.left + bullet.right) / 2,
+                                       prompt.y + (bullet.top + bullet.bottom) / 2)
+                          .value();
     return centre.r == 0 && centre.g == 0 && centre.b == 0;
+  }
+  // The prompt's title bar, dark blue from end to end, at `prompt`.
+  bool WholePromptAt(POINT prompt) const {
+    for (int x : {4, 100, components::kPromptWidth - 4}) {
+      gdi::Rgb title = emu::WindowPixel(saver().window(), prompt.x + x, prompt.y + 12).value();
+      if (title.r != 0 || title.g != 0 || title.b != 128) return false;
+    }
+    return true;
   }
 
   SaverStandIn& saver() const { return *const_cast<std::optional<SaverStandIn>&>(standIn_); }
@@ -225,15 +236,42 @@ TEST_F(PasswordPrompt, StandsCentredOnTheMonitorTheUserIsAt) {
     emu::Headless()->SetActiveMonitor(c.monitor);
     bool whole = false;
     saver().At(100, [&] {
-      whole = true;
-      for (int x : {4, 100, components::kPromptWidth - 4})
-        whole = whole &&
-                SameColour(emu::WindowPixel(saver().window(), c.at.x + x, c.at.y + 12).value(), {0, 0, 128});
+      whole = WholePromptAt(c.at);
       emu::InjectKey(VK_ESCAPE);
     });
     EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
     EXPECT_TRUE(whole) << c.name << ": the title bar is not all at " << c.at.x << ", " << c.at.y;
   }
+}
+
+// The monitor it stood on is taken away and the screen shrinks: the prompt
+// comes on the one left, with what was typed, and gives up no later than
+// it would have.
+TEST_F(PasswordPrompt, FollowsTheScreenKeepingWhatWasTypedAndItsPatience) {
+  emu::Headless()->SetActiveMonitor(RECT{320, 0, 640, 480});
+  bool before = false, after = false;
+  int bullets = -1;
+  saver().At(100, [&] {
+    before = WholePromptAt({320, kPromptTop});
+    TypeKeys("ab");
+  });
+  saver().At(10000, [] {
+    emu::Headless()->SetActiveMonitor(RECT{0, 0, 320, 480});
+    emu::ResizeScreen(320, 480);
+  });
+  saver().At(10500, [&] {
+    after = WholePromptAt({0, kPromptTop});
+    bullets = 0;
+    while (BulletShownAt({0, kPromptTop}, std::size_t(bullets))) ++bullets;
+  });
+  DWORD start = GetTickCount();
+  EXPECT_EQ(components::VerifyScreenSavePwd(saver().window()), FALSE);
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(after) << "not on the monitor left";
+  EXPECT_EQ(bullets, 2);
+  DWORD waited = GetTickCount() - start;
+  EXPECT_GE(waited, 100 + components::kPromptPatienceMs);
+  EXPECT_LT(waited, 100 + components::kPromptPatienceMs + 40);
 }
 
 TEST_F(PasswordPrompt, EndsRefusingWhenTheSaverGoesOrTheProgramQuits) {

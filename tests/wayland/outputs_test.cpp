@@ -71,14 +71,19 @@ class OutputsOnWayland : public SaverOnWayland {
       EXPECT_TRUE(CoveredWholeAt(change)) << saver->errors();
       EXPECT_TRUE(KeepsAnimating());
       EXPECT_TRUE(saver->Running()) << saver->errors();
-      if (password) {
-        ASSERT_TRUE(BringPrompt());
-        ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
-      } else {
-        ASSERT_TRUE(Keys({"-k", "space"}));
-      }
-      EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+      End(*saver, password);
     }
+  }
+
+  // The password typed at the prompt that shows on promptOutput, or a key.
+  void End(x11test::SaverProcess& saver, bool password, const std::string& promptOutput = "") {
+    if (password) {
+      ASSERT_TRUE(BringPrompt(promptOutput)) << saver.errors();
+      ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
+    } else {
+      ASSERT_TRUE(Keys({"-k", "space"}));
+    }
+    EXPECT_EQ(saver.WaitForExit(), 0) << saver.errors();
   }
 };
 
@@ -110,9 +115,29 @@ TEST_F(OutputsOnWayland, AnOutputAddedUnderTheLockIsCoveredToo) {
   ASSERT_TRUE(pointer.ready());
   pointer.MoveTo(kWidth + 100, kHeight / 2);
   pointer.MoveTo(kWidth + 101, kHeight / 2);
-  ASSERT_TRUE(BringPrompt("HEADLESS-2"));
-  ASSERT_TRUE(Keys({"pw", "-k", "Return"}));
-  EXPECT_EQ(saver->WaitForExit(), 0) << saver->errors();
+  End(*saver, true, "HEADLESS-2");
+}
+
+// The output the pointer was on goes (sway 1.10 can take a headless output
+// away, 1.7 cannot): the other stays covered and animating at the smaller
+// layout, and the prompt comes on it.
+TEST_F(OutputsOnWayland, AnOutputTakenAwayUnderTheLockLeavesTheOtherCoveredWithThePrompt) {
+  ASSERT_TRUE(sway_->Message({"create_output"}));
+  ASSERT_TRUE(sway_->Message({"create_output"}));
+  if (!sway_->Message({"output", "HEADLESS-3", "unplug"}))
+    GTEST_SKIP() << "this sway cannot unplug an output";
+  SwitchPasswordOn("pw");
+  auto saver = StartCovering();
+  ASSERT_TRUE(Covered("HEADLESS-2"));
+  VirtualPointer pointer(*sway_, 2 * kWidth, kHeight);
+  ASSERT_TRUE(pointer.ready());
+  pointer.MoveTo(kWidth + 100, kHeight / 2);
+  pointer.MoveTo(kWidth + 101, kHeight / 2);
+  ASSERT_TRUE(sway_->Message({"output", "HEADLESS-2", "unplug"}));
+  EXPECT_TRUE(Covered("HEADLESS-1")) << saver->errors();
+  EXPECT_TRUE(KeepsAnimating("HEADLESS-1"));
+  EXPECT_TRUE(saver->Running()) << saver->errors();
+  End(*saver, true, "HEADLESS-1");
 }
 
 // Two outputs side by side, each as wide as the prompt: a prompt in the
