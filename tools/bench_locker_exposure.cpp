@@ -5,9 +5,11 @@
 // it once and waits for the lock to be back; its time is that exposure.
 // And how long another client's unmapping or reparenting of the lock's window
 // stands when it comes right after the locker put the window back: the time
-// from the request to the window back under the root.
+// from the request to the window back under the root; and how much of the
+// time a client that does it again and again keeps the screen open.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -144,6 +146,52 @@ void UndoneRightAfterARepair(benchmark::State& state) {
   state.counters["worst_ms"] = worst * 1000;
 }
 BENCHMARK(UndoneRightAfterARepair)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Another client undoes the lock each time it is back, for two seconds,
+// unmapping it (0) or putting it into a hidden window of its own (1): the
+// share of the looks at which the desktop showed, and the keyboard was free.
+// X11 lets such a client keep the screen open while it keeps at it.
+void UndoneEachTimeItIsBack(benchmark::State& state) {
+  LockedScreen screen;
+  if (!screen.Lock(state)) return;
+  const bool reparents = state.range(0) == 1;
+  int looks = 0, desktop = 0, keyboardFree = 0;
+  for (auto _ : state) {
+    ::Window cover = screen.AwaitCover(state);
+    if (cover == 0) return;
+    ::Display* rival = screen.server.Connect();
+    ::Window root = DefaultRootWindow(rival);
+    ::Window hidden = XCreateSimpleWindow(rival, root, 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(rival, cover, StructureNotifyMask);
+    auto undo = [&] { reparents ? XReparentWindow(rival, cover, hidden, 0, 0) : XUnmapWindow(rival, cover); };
+    auto back = [&](const XEvent& event) {
+      if (event.xany.window != cover) return false;
+      return reparents ? event.type == ReparentNotify && event.xreparent.parent == root
+                       : event.type == MapNotify;
+    };
+    x11test::ScreenWatch watch(screen.server, kWidth, kHeight);
+    undo();
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < end;) {
+      while (XPending(rival) > 0) {
+        XEvent event;
+        XNextEvent(rival, &event);
+        if (back(event)) undo();
+      }
+      XFlush(rival);
+      pollfd ready{ConnectionNumber(rival), POLLIN, 0};
+      poll(&ready, 1, 10);
+    }
+    XCloseDisplay(rival);  // the hidden window goes, and the lock with it if it is inside
+    watch.LookAgain();
+    looks += watch.looks();
+    desktop += watch.desktopSeen();
+    keyboardFree += watch.keyboardTaken();
+  }
+  state.counters["desktop_pct"] = looks > 0 ? 100.0 * desktop / looks : 0;
+  state.counters["keyboard_free_pct"] = looks > 0 ? 100.0 * keyboardFree / looks : 0;
+}
+BENCHMARK(UndoneEachTimeItIsBack)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

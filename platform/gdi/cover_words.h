@@ -5,6 +5,7 @@
 // the widest vector registers the processor has (chosen once).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace gdi {
@@ -20,5 +21,11 @@ constexpr int kWordsPastTheRow = 8;
 // tells whether word from + i got any.
 void TakeRowWords(std::uint64_t* toggles, std::uint64_t* runs, std::uint64_t* cover, int from, int to,
                   std::uint64_t* open, std::uint64_t* openWords);
+
+// Writes `color` into the pixels of TakeRowWords' open words (`words` of
+// them, from word `from` of a row of `width` pixels at `row`), 32 pixels at
+// a time, and returns how many it wrote.
+std::uint64_t WriteOpenWords(std::uint8_t* row, std::size_t width, int from, const std::uint64_t* open,
+                             const std::uint64_t* openWords, int words, std::uint8_t color);
 
 }  // namespace gdi

@@ -113,6 +113,24 @@ void Coverage::CoverSpanInBits(int y, int left, int right) {
       [&](int from, int to) { Write(y, from, to); });
 }
 
+bool Coverage::Covers(int y, std::int64_t first, std::int64_t last) const {
+  if (first > last) return true;
+  const Row& row = rows_[std::size_t(y)];
+  if (row.left[0] != kInBits) {
+    // The runs never touch one another: one holds all of it, or none does.
+    for (int i = 0; i < kRuns && row.left[i] <= first; ++i)
+      if (row.right[i] > last) return true;
+    return false;
+  }
+  const std::uint64_t* bits = bits_.data() + std::size_t(y) * words_;
+  const WordMasks m = MasksOf(int(first), int(last) + 1);
+  if (m.firstWord == m.lastWord) return (bits[m.firstWord] & m.head & m.tail) == (m.head & m.tail);
+  if ((bits[m.firstWord] & m.head) != m.head || (bits[m.lastWord] & m.tail) != m.tail) return false;
+  for (int w = m.firstWord + 1; w < m.lastWord; ++w)
+    if (bits[w] != kAll) return false;
+  return true;
+}
+
 void Coverage::Finish(Surface& surface) {
   SurfaceMarks& marks = SurfaceStore::Marks(surface);
   for (int y = top_; y < bottom_; ++y) {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gdi/bit_runs.h"
 #include "platform/gdi/cover_words.h"
 #include "platform/gdi/device.h"
 #include "platform/gdi/store_run.h"
@@ -41,26 +40,18 @@ class Coverage {
   // first to last of row y (bit b of word w being column 64w + b): its fill's
   // toggles and its lines' runs, which it clears (cover_words.h). The row
   // keeps its cover in bits from then on.
-  [[gnu::always_inline]] void CoverBits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
+  [[gnu::always_inline]] void CoverBits(int y, int first, int last, std::uint64_t* toggles,
+                                        std::uint64_t* runs) {
     Row& row = rows_[std::size_t(y)];
     if (row.left[0] != kInBits) MoveToBits(row, y);
-    std::uint64_t *open = open_.data(), *openWords = openWords_.data();
-    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open, openWords);
-    int word = 0;  // of the open words' bits
-    std::uint64_t left = openWords[0];
-    ForEachRunOfBits(
-        [&](int& w, std::uint64_t& bits) {
-          while (left == 0) {
-            if ((++word << 6) > last - first) return false;
-            left = openWords[word];
-          }
-          const int i = (word << 6) + __builtin_ctzll(left);
-          left &= left - 1;
-          w = first + i, bits = open[i];
-          return true;
-        },
-        [&](int from, int to) { Write(y, from, to); });
+    TakeRowWords(toggles, runs, bits_.data() + std::size_t(y) * words_, first, last, open_.data(),
+                 openWords_.data());
+    written_ += WriteOpenWords(pixels_ + std::size_t(y) * width_, width_, first, open_.data(),
+                               openWords_.data(), last - first + 1, color_);
   }
+  // Whether every column of [first, last] of row y is covered already;
+  // yes for none.
+  bool Covers(int y, std::int64_t first, std::int64_t last) const;
   // Adds what this resolve wrote to the surface's marks and its count of
   // pixels written, and clears the rows.
   void Finish(Surface& surface);
@@ -114,7 +105,7 @@ class Coverage {
   [[gnu::noinline]] void WriteOpen(int y, int w, std::uint64_t open, std::uint64_t nextOpen);
 
   std::vector<Row> rows_;
-  std::vector<std::uint64_t> bits_;  // words_ a row (one spare), used by the rows in bits
+  std::vector<std::uint64_t> bits_;       // words_ a row (one spare), used by the rows in bits
   std::vector<std::uint64_t> open_;       // a row's words to write, while taking it in bits
   std::vector<std::uint64_t> openWords_;  // which of them have bits
   std::size_t words_ = 0;

@@ -41,12 +41,25 @@ class EdgeLanes {
     return true;
   }
 
+  // Room for a polygon's edges, all active at once: taken before its scan,
+  // so that it grows only for a polygon of more edges than any before, not
+  // when more of them come to cross a row than before.
+  void Reserve(std::size_t count) {
+    if (x_.size() >= Padded(count)) return;
+    const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
+    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_,
+                              &steep_, &column_, &first_, &last_})
+      v->resize(slots);
+    edgeOf_.resize(slots), endRow_.resize(slots);
+    x = x_.data(), r = r_.data(), d = d_.data(), stepX = stepX_.data(), stepR = stepR_.data();
+    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(),
+    steep = steep_.data();
+    previous = previous_.data(), column = column_.data(), first = first_.data(), last = last_.data();
+  }
+
   // The active list's part in ScanEdges.
   void Clear() { count_ = 0; }
-  void Add(const Edge& e, std::size_t index) {
-    Reserve(std::size_t(count_) + 1);
-    Put(std::size_t(count_++), e, index);
-  }
+  void Add(const Edge& e, std::size_t index) { Put(std::size_t(count_++), e, index); }
   void RemoveEnded(win::LONG y) {
     for (int slot = 0; slot < count_;) {
       if (endRow_[std::size_t(slot)] > y) {
@@ -82,29 +95,17 @@ class EdgeLanes {
 
   // The fields, by slot (lane_rows.h).
   T *x = nullptr, *r = nullptr, *previous = nullptr;
-  const T *d = nullptr, *stepX = nullptr, *stepR = nullptr, *below = nullptr, *above = nullptr, *low = nullptr,
-          *high = nullptr, *steep = nullptr;
+  const T *d = nullptr, *stepX = nullptr, *stepR = nullptr, *below = nullptr, *above = nullptr,
+          *low = nullptr, *high = nullptr, *steep = nullptr;
   // What the row's kernel leaves for each edge: its crossing's column and
   // its line's pixels [first, last] (none: both in the spare word).
   T *column = nullptr, *first = nullptr, *last = nullptr;
 
  private:
   static std::size_t Padded(std::size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
-  // Grown at least twice over and never below room for the active edges of
-  // the saver's largest polygon (100 vertices), so that a scene's steps find
-  // their room made after the first and allocate nothing.
+  // Never below room for the active edges of the saver's largest polygon
+  // (100 vertices), and grown at least twice over.
   static constexpr std::size_t kFirstSlots = 128;
-  void Reserve(std::size_t count) {
-    if (x_.size() >= Padded(count)) return;
-    const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
-    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_,
-                              &column_, &first_, &last_})
-      v->resize(slots);
-    edgeOf_.resize(slots), endRow_.resize(slots);
-    x = x_.data(), r = r_.data(), d = d_.data(), stepX = stepX_.data(), stepR = stepR_.data();
-    below = below_.data(), above = above_.data(), low = low_.data(), high = high_.data(), steep = steep_.data();
-    previous = previous_.data(), column = column_.data(), first = first_.data(), last = last_.data();
-  }
   // The line's `below` and `above` cut to [-1, d]: the remainder lies in
   // [0, d), so its comparisons with them come out the same.
   void Put(std::size_t s, const Edge& e, std::size_t index) {
@@ -115,7 +116,8 @@ class EdgeLanes {
     edgeOf_[s] = int(index), endRow_[s] = e.endRow;
   }
   void Move(std::size_t from, std::size_t to) {
-    for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_})
+    for (std::vector<T>* v :
+         {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_, &steep_})
       (*v)[to] = (*v)[from];
     edgeOf_[to] = edgeOf_[from], endRow_[to] = endRow_[from];
   }

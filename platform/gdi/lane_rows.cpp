@@ -56,8 +56,10 @@ template <bool kMost, int kApart = kLaneBytes / 2, class V>
   } else {
     const V other = Swapped<kApart>(v, std::make_index_sequence<kLanes>{});
     v = kMost ? Max(v, other) : Min(v, other);
-    if constexpr (kApart == 1) return v;
-    else return Extreme<kMost, kApart / 2>(v);
+    if constexpr (kApart == 1)
+      return v;
+    else
+      return Extreme<kMost, kApart / 2>(v);
   }
 }
 
@@ -78,9 +80,13 @@ template <bool kLines, class T>
     if constexpr (kLines) {
       const std::int64_t f = first[i], l = last[i], fw = f >> 6, lw = l >> 6;
       const std::uint64_t head = kAll << (f & 63), tail = kAll >> (63 - (l & 63));
-      const std::uint64_t apart = std::uint64_t(0) - std::uint64_t(fw != lw);  // all ones or none
-      runs[fw] |= head & (tail | apart);
-      runs[lw] |= tail & apart;
+      // A line's run mostly lies in one word, as a steep one's single pixel
+      // does: the branch predicts well, and spares a store.
+      if (fw == lw) {
+        runs[fw] |= head & tail;
+      } else {
+        runs[fw] |= head, runs[lw] |= tail;
+      }
     }
   }
   if (!kLines || !longRuns) return;
@@ -91,10 +97,11 @@ template <bool kLines, class T>
 }
 
 template <class T, bool kLines>
-[[gnu::always_inline]] inline RowReach WalkRow(EdgeLanes<T>& e, const RowWords& words) {
+[[gnu::always_inline]] inline RowReach StepRow(EdgeLanes<T>& e, const RowWords& words) {
   using Lanes = typename Vectors<T>::Lanes;
   constexpr int kLanes = EdgeLanes<T>::kLanes;
-  const Lanes left = Lanes{} + T(words.left), right = Lanes{} + T(words.right), past = Lanes{} + T(words.past);
+  const Lanes left = Lanes{} + T(words.left), right = Lanes{} + T(words.right),
+              past = Lanes{} + T(words.past);
   Lanes lo = Lanes{} + std::numeric_limits<T>::max(), hi = Lanes{} + std::numeric_limits<T>::min();
   Lanes longRuns{};
   const int count = e.Count();
@@ -120,37 +127,58 @@ template <class T, bool kLines>
     Store(e.r + slot, stepped + (Load<Lanes>(e.d + slot) & borrow));
     Store(e.x + slot, x + Load<Lanes>(e.stepX + slot) - borrow);
   }
-  Scatter<kLines>(e, words, Extreme<true>(longRuns)[0] > 1);
-  return {int(Extreme<false>(lo)[0] >> 6), int(std::min<std::int64_t>(Extreme<true>(hi)[0] >> 6, words.lastWord))};
+  return {Extreme<false>(lo)[0], Extreme<true>(hi)[0], Extreme<true>(longRuns)[0] > 1};
 }
 
+// Each kernel in the baseline's registers and in AVX2's.
 template <class T, bool kLines>
-RowReach WalkLaneRowBaseline(EdgeLanes<T>& e, const RowWords& words) {
-  return WalkRow<T, kLines>(e, words);
+RowReach StepLaneRowBaseline(EdgeLanes<T>& e, const RowWords& words) {
+  return StepRow<T, kLines>(e, words);
+}
+template <class T, bool kLines>
+void MarkLaneRowBaseline(const EdgeLanes<T>& e, const RowWords& words, bool longRuns) {
+  Scatter<kLines>(e, words, longRuns);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
 template <class T, bool kLines>
-[[gnu::target("avx2,bmi2")]] RowReach WalkLaneRowAvx2(EdgeLanes<T>& e, const RowWords& words) {
-  return WalkRow<T, kLines>(e, words);
+[[gnu::target("avx2,bmi2")]] RowReach StepLaneRowAvx2(EdgeLanes<T>& e, const RowWords& words) {
+  return StepRow<T, kLines>(e, words);
+}
+template <class T, bool kLines>
+[[gnu::target("avx2,bmi2")]] void MarkLaneRowAvx2(const EdgeLanes<T>& e, const RowWords& words,
+                                                  bool longRuns) {
+  Scatter<kLines>(e, words, longRuns);
 }
 #endif
 
 }  // namespace
 
 template <class T, bool kLines>
-RowReach WalkLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
+RowReach StepLaneRow(EdgeLanes<T>& lanes, const RowWords& words) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (ChosenVectorWay() == VectorWay::avx2) return WalkLaneRowAvx2<T, kLines>(lanes, words);
+  if (ChosenVectorWay() == VectorWay::avx2) return StepLaneRowAvx2<T, kLines>(lanes, words);
 #endif
-  return WalkLaneRowBaseline<T, kLines>(lanes, words);
+  return StepLaneRowBaseline<T, kLines>(lanes, words);
 }
 
-template RowReach WalkLaneRow<std::int16_t, false>(EdgeLanes<std::int16_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int16_t, true>(EdgeLanes<std::int16_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int32_t, false>(EdgeLanes<std::int32_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int32_t, true>(EdgeLanes<std::int32_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int64_t, false>(EdgeLanes<std::int64_t>&, const RowWords&);
-template RowReach WalkLaneRow<std::int64_t, true>(EdgeLanes<std::int64_t>&, const RowWords&);
+template <class T, bool kLines>
+void MarkLaneRow(const EdgeLanes<T>& lanes, const RowWords& words, bool longRuns) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (ChosenVectorWay() == VectorWay::avx2) return MarkLaneRowAvx2<T, kLines>(lanes, words, longRuns);
+#endif
+  MarkLaneRowBaseline<T, kLines>(lanes, words, longRuns);
+}
+
+#define QUELLIX_LANE_ROW(T, kLines)                                         \
+  template RowReach StepLaneRow<T, kLines>(EdgeLanes<T>&, const RowWords&); \
+  template void MarkLaneRow<T, kLines>(const EdgeLanes<T>&, const RowWords&, bool);
+QUELLIX_LANE_ROW(std::int16_t, false)
+QUELLIX_LANE_ROW(std::int16_t, true)
+QUELLIX_LANE_ROW(std::int32_t, false)
+QUELLIX_LANE_ROW(std::int32_t, true)
+QUELLIX_LANE_ROW(std::int64_t, false)
+QUELLIX_LANE_ROW(std::int64_t, true)
+#undef QUELLIX_LANE_ROW
 
 }  // namespace gdi

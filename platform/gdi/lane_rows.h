@@ -1,7 +1,8 @@
 // One row of a polygon's many-edged rows, its edges in lanes
-// (edge_lanes.h): each edge's crossing toggled and, with kLines, its line's
-// pixels added in the row's words (row_words.h), then every edge stepped to
-// the next row. In the vector registers chosen (vector_ways.h).
+// (edge_lanes.h): each edge's crossing and, with kLines, its line's pixels
+// found and every edge stepped to the next row; then, unless the row has
+// nothing to give, the crossings toggled and the lines' pixels added in the
+// row's words (row_words.h). In the vector registers chosen (vector_ways.h).
 #pragma once
 
 #include "platform/gdi/edge_lanes.h"
@@ -9,12 +10,19 @@
 
 namespace gdi {
 
-// The words the row's toggles and runs lie in, within the area's.
+// The columns the row's crossings and runs lie in, [first, last]: every
+// pixel the row has lies there (the crossings' parity is even outside).
+// longRuns: a line's run reaches past the word after its first.
 struct RowReach {
-  int from, to;
+  std::int64_t first, last;
+  bool longRuns;
 };
 
+// Leaves each edge's column, first and last in the lanes for MarkLaneRow.
 template <class T, bool kLines>
-RowReach WalkLaneRow(EdgeLanes<T>& lanes, const RowWords& words);
+RowReach StepLaneRow(EdgeLanes<T>& lanes, const RowWords& words);
+
+template <class T, bool kLines>
+void MarkLaneRow(const EdgeLanes<T>& lanes, const RowWords& words, bool longRuns);
 
 }  // namespace gdi

@@ -37,6 +37,10 @@ struct CoverWriter {
   Coverage& coverage;
 
   [[gnu::always_inline]] void Span(int y, int left, int right) { coverage.Cover(y, left, right); }
+  // Whether every column of [first, last] of row y is covered (none: yes).
+  [[gnu::always_inline]] bool Covers(int y, std::int64_t first, std::int64_t last) const {
+    return coverage.Covers(y, first, last);
+  }
   [[gnu::always_inline]] void Bits(int y, int first, int last, std::uint64_t* toggles, std::uint64_t* runs) {
     coverage.CoverBits(y, first, last, toggles, runs);
   }

@@ -12,6 +12,7 @@
 #include "palette/palette_state.h"
 #include "platform/emu/testing.h"
 #include "platform/gdi/device.h"
+#include "platform/gdi/vector_ways_testing.h"
 #include "platform/win32.h"
 #include "random/random.h"
 #include "scene/scene.h"
@@ -99,21 +100,36 @@ SceneRun RunScene(const Case& c, bool keep, bool blank = false) {
   return run;
 }
 
+// Runs body(way) with each vector way this processor has, then goes back
+// to the one chosen.
+template <class Body>
+void WithEachVectorWay(Body body) {
+  const gdi::VectorWay chosen = gdi::ChosenVectorWay();
+  for (const gdi::VectorWay way : gdi::VectorWaysHere()) {
+    gdi::UseVectorWay(way);
+    body(int(way));
+  }
+  gdi::UseVectorWay(chosen);
+}
+
 class KeptDrawing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(KeptDrawing, ResolvesToThePictureOfDrawingEachCallAtOnce) {
   const Case& c = GetParam();
-  const SceneRun kept = RunScene(c, true), direct = RunScene(c, false);
-  ASSERT_EQ(kept.pictures.size(), direct.pictures.size());
-  for (std::size_t m = 0; m < kept.pictures.size(); ++m) {
-    const std::vector<std::uint8_t>& want = direct.pictures[m];
-    const std::vector<std::uint8_t>& got = kept.pictures[m];
-    std::size_t wrong = 0, first = 0;
-    for (std::size_t i = 0; i < want.size(); ++i)
-      if (want[i] != got[i] && wrong++ == 0) first = i;
-    ASSERT_EQ(wrong, 0u) << "after timer message " << m << ", first at " << first % c.surfaceWidth << ","
-                         << first / c.surfaceWidth;
-  }
+  const SceneRun direct = RunScene(c, false);
+  WithEachVectorWay([&](int way) {
+    const SceneRun kept = RunScene(c, true);
+    ASSERT_EQ(kept.pictures.size(), direct.pictures.size());
+    for (std::size_t m = 0; m < kept.pictures.size(); ++m) {
+      const std::vector<std::uint8_t>& want = direct.pictures[m];
+      const std::vector<std::uint8_t>& got = kept.pictures[m];
+      std::size_t wrong = 0, first = 0;
+      for (std::size_t i = 0; i < want.size(); ++i)
+        if (want[i] != got[i] && wrong++ == 0) first = i;
+      ASSERT_EQ(wrong, 0u) << "vector way " << way << ", after timer message " << m << ", first at "
+                           << first % c.surfaceWidth << "," << first / c.surfaceWidth;
+    }
+  });
   EXPECT_GT(std::ranges::count_if(direct.pictures.back(), [](std::uint8_t p) { return p != kUntouched; }), 0);
 }
 
@@ -155,6 +171,73 @@ TEST(KeptDrawingWrites, EachPixelOnceForAllTheDrawingSinceTheLastRead) {
         std::ranges::count_if(covered.pictures[m], [](std::uint8_t p) { return p != kUntouched; }));
     EXPECT_EQ(kept.written[m], union_) << "message " << m;
     EXPECT_GT(direct.written[m], 2 * union_) << "message " << m;
+  }
+}
+
+// A comb from column `left`, upright at both ends: its rows 10 to 39 are
+// crossed by two edges a tooth, its teeth 12 columns apart (a row's pixels
+// span several words).
+std::vector<POINT> Comb(int left, int teeth) {
+  std::vector<POINT> comb{{left, 10}};
+  for (int k = 0; k < teeth; ++k)
+    comb.push_back({left + 6 + 12 * k, 40}), comb.push_back({left + 12 + 12 * k, 10});
+  const int right = left + 12 * teeth + 6;
+  comb.push_back({right, 10}), comb.push_back({right, 50}), comb.push_back({left, 50});
+  return comb;
+}
+
+constexpr int kCombWidth = 200, kCombHeight = 60;
+
+// A white comb (with its outline or not), then a black rectangle over it,
+// then maybe a narrower black comb inside it, the picture read at the end.
+std::vector<std::uint8_t> CombUnder(bool keep, bool outline, RECT cover, bool combAfter) {
+  gdi::ResetDevice();
+  gdi::Surface surface;
+  gdi::ResizeSurface(surface, kCombWidth, kCombHeight);
+  gdi::KeepDrawing(surface, keep);
+  std::ranges::fill(gdi::DrawPixels(surface), kUntouched);
+  const win::HDC dc = gdi::CreateSurfaceDC(&surface, {0, 0}, {0, 0, kCombWidth, kCombHeight});
+  win::SelectObject(dc, win::GetStockObject(outline ? win::WHITE_PEN : win::NULL_PEN));
+  win::SelectObject(dc, win::GetStockObject(win::WHITE_BRUSH));
+  const std::vector<POINT> comb = Comb(10, 12), inside = Comb(13, 11);
+  win::Polygon(dc, comb.data(), int(comb.size()));
+  win::SelectObject(dc, win::GetStockObject(win::BLACK_BRUSH));
+  win::PatBlt(dc, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top, win::PATCOPY);
+  win::SelectObject(dc, win::GetStockObject(win::NULL_PEN));
+  if (combAfter) win::Polygon(dc, inside.data(), int(inside.size()));
+  gdi::DeleteSurfaceDC(dc);
+  return Picture(surface);
+}
+
+// Rows that many edges cross under later drawing that covers all of their
+// pixels, or all but their first or their last column: resolved, the same
+// picture as drawn at once. The later comb puts the rows in bits first.
+TEST(KeptDrawingUnderLaterCalls, ManyEdgedRowsCoveredWholeOrNearly) {
+  for (const bool outline : {false, true}) {
+    // The comb's own columns: [left, right).
+    const std::vector<std::uint8_t> alone = CombUnder(false, outline, {0, 0, 0, 0}, false);
+    int left = kCombWidth, right = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      if (alone[i] == kUntouched) continue;
+      left = std::min(left, int(i) % kCombWidth), right = std::max(right, int(i) % kCombWidth + 1);
+    }
+    ASSERT_LT(left, right);
+    const RECT whole{0, 0, kCombWidth, kCombHeight}, firstOpen{left + 1, 0, kCombWidth, kCombHeight},
+        lastOpen{0, 0, right - 1, kCombHeight};
+    for (const RECT& cover : {whole, firstOpen, lastOpen}) {
+      for (const bool combAfter : {false, true}) {
+        std::vector<std::uint8_t> kept;
+        WithEachVectorWay([&](int way) {
+          kept = CombUnder(true, outline, cover, combAfter);
+          EXPECT_EQ(kept, CombUnder(false, outline, cover, combAfter))
+              << "vector way " << way << ", outline " << outline << ", cover " << cover.left << ".."
+              << cover.right << ", comb after " << combAfter;
+        });
+        const bool white = std::ranges::count(kept, std::uint8_t(255)) > 0;
+        EXPECT_EQ(white, cover.left != whole.left || cover.right != whole.right)
+            << "outline " << outline << ", comb after " << combAfter;
+      }
+    }
   }
 }
 
