@@ -94,7 +94,11 @@ bool Locker::Connect() {
 
 void Locker::MakeCover() {
   cover_ = std::make_unique<Cover>(x_->display());
-  if (!prompt_.shown()) return;
+  if (prompt_.shown()) MakePromptWindow();
+}
+
+// Inside the cover, as one of its own windows, drawn anew.
+void Locker::MakePromptWindow() {
   promptWindow_ = std::make_unique<PromptWindow>(x_->display(), cover_->window());
   cover_->AcceptOwnWindow(promptWindow_->window());
   drawn_.reset();
@@ -227,9 +231,7 @@ void Locker::HearTheSaver() {
 
 void Locker::OpenPrompt() {
   prompt_.Open(Clock::now());
-  promptWindow_ = std::make_unique<PromptWindow>(x_->display(), cover_->window());
-  cover_->AcceptOwnWindow(promptWindow_->window());
-  drawn_.reset();
+  MakePromptWindow();
 }
 
 void Locker::ClosePrompt() {

@@ -44,6 +44,7 @@ class Locker {
  private:
   bool Connect();
   void MakeCover();
+  void MakePromptWindow();
   std::optional<int> LockAgainIfBroken();
   void WaitForWork();
   void HandleX();
