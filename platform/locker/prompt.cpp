@@ -65,15 +65,16 @@ Prompt::Outcome Prompt::Check(Clock::time_point now) {
   switch (check.verdict) {
     case Verdict::kMatches:
       return Outcome::kUnlock;
-    case Verdict::kWrong:
-      ++wrongInARow_;
+    case Verdict::kWrong: {
+      const seconds delay = DelayAfter(++wrongInARow_);
       // From the verdict: the hash may take long on a busy machine.
-      delayEnd_ = std::max(now, Clock::now()) + DelayAfter(wrongInARow_);
+      delayEnd_ = std::max(now, Clock::now()) + delay;
       said_ = "Wrong password.";
       std::fprintf(stderr,
                    "quellix: a wrong password (%d in a row): the prompt takes the next one in %ld s\n",
-                   wrongInARow_, long(DelayAfter(wrongInARow_).count()));
+                   wrongInARow_, long(delay.count()));
       return Outcome::kGoesOn;
+    }
     case Verdict::kNoPassword:
     case Verdict::kCannotCheck:
       said_ = "The password cannot be checked: " + check.why + ".";
