@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/locker/x_connection.h"
 
@@ -40,6 +41,16 @@ constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | Pointe
 
 bool Contains(const std::vector<::Window>& windows, ::Window window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+// None when the server knows no such window.
+std::optional<::Window> ParentOf(::Display* display, ::Window window) {
+  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  bool found = XQueryTree(display, window, &rootReturn, &parent, &children, &count) != 0;
+  if (children != nullptr) XFree(children);
+  if (!found) return std::nullopt;
+  return parent;
 }
 
 }  // namespace
@@ -89,11 +100,7 @@ bool Cover::AcceptSaverWindow(::Window window) {
 // rules applied to it.
 bool Cover::IsChild(::Window window) {
   QuietErrors quiet(display_);  // it may not exist at all
-  ::Window rootReturn = 0, parent = 0, *children = nullptr;
-  unsigned int count = 0;
-  bool found = XQueryTree(display_, window, &rootReturn, &parent, &children, &count) != 0;
-  if (children != nullptr) XFree(children);
-  return found && parent == window_;
+  return ParentOf(display_, window) == window_;
 }
 
 // Before the saver has named its window, a new one inside may be it.
@@ -228,13 +235,11 @@ void Cover::KeepUp() {
 void Cover::LookAsItIs() {
   lastRepair_ = Clock::now();
   nextLook_ = lastRepair_ + kLook;
-  ::Window rootReturn = 0, parent = 0, *children = nullptr;
+  std::optional<::Window> parent = ParentOf(display_, window_);
+  if (parent && *parent != root_) XReparentWindow(display_, window_, root_, 0, 0);
+  ::Window rootReturn = 0, rootParent = 0, *children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display_, window_, &rootReturn, &parent, &children, &count) && parent != root_)
-    XReparentWindow(display_, window_, root_, 0, 0);
-  if (children != nullptr) XFree(children);
-  children = nullptr;
-  bool onTop = XQueryTree(display_, root_, &rootReturn, &parent, &children, &count) && count > 0 &&
+  bool onTop = XQueryTree(display_, root_, &rootReturn, &rootParent, &children, &count) && count > 0 &&
                children[count - 1] == window_;
   if (children != nullptr) XFree(children);
   XWindowAttributes attributes{};
