@@ -33,8 +33,8 @@ bool MakePrivateFolder() {
 using Verdict = PasswordCheck::Verdict;
 
 // The hash names the memory it needs (m=, in KiB), and libsodium answers a
-// refused allocation as it answers a wrong password; so the memory is asked
-// for first, and the answer is believed only when it could be had.
+// refused allocation as it answers a wrong password; so a no is believed
+// only when that memory can be had.
 bool MemoryForHash(const std::string& hash) {
   std::size_t at = hash.find("$m=");
   if (at == std::string::npos) return true;
@@ -60,7 +60,6 @@ PasswordCheck VerifyAgainst(const std::string& path, const std::string& fileText
   if (hash.size() < sizeof stored) std::memcpy(stored, hash.data(), hash.size());
   if (hash.size() >= sizeof stored || !IsHash(stored))
     return Refused(path + " is damaged: it holds no password hash (a new password replaces it: quellix /a)");
-  if (!MemoryForHash(hash)) return Refused(kNoMemory);
   if (crypto_pwhash_str_verify(stored, typed.c_str(), typed.size()) == 0) return {Verdict::kMatches, ""};
   if (!MemoryForHash(hash)) return Refused(kNoMemory);
   return {Verdict::kWrong, ""};
