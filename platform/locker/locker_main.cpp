@@ -34,7 +34,7 @@ bool ClaimDisplay(locker::DisplayClaim& claim) {
   std::string why;
   if (claim.Take(&why)) return true;
   if (why.empty()) {
-    std::fputs("quellix: the screen is locked already: another quellix locks this display\n", stderr);
+    std::fprintf(stderr, "quellix: %s\n", locker::kClaimedAlready);
     return false;
   }
   std::fprintf(stderr, "quellix: cannot claim the display with %s (%s): locking without the claim\n",

@@ -52,7 +52,7 @@ bool OnX11() {
 std::optional<int> HandOverToLocker(bool verbose) {
   const char* display = std::getenv("DISPLAY");
   if (locker::DisplayClaimed(display ? display : "")) {
-    std::fputs("quellix: the screen is locked already: another quellix locks this display\n", stderr);
+    std::fprintf(stderr, "quellix: %s\n", locker::kClaimedAlready);
     return 0;
   }
   if (!components::PasswordSwitchedOn()) return std::nullopt;

@@ -33,4 +33,7 @@ class DisplayClaim {
 // Whether a locker holds the display now.
 bool DisplayClaimed(const std::string& displayName);
 
+// What the saver and the locker both say when another locker holds it.
+constexpr const char* kClaimedAlready = "the screen is locked already: another quellix locks this display";
+
 }  // namespace locker
