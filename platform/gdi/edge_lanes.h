@@ -46,7 +46,7 @@ class EdgeLanes {
   // when more of them come to cross a row than before.
   void Reserve(std::size_t count) {
     if (x_.size() >= Padded(count)) return;
-    const std::size_t slots = Padded(std::max({count, 2 * x_.size(), kFirstSlots}));
+    const std::size_t slots = Padded(std::max(count, kFirstSlots));
     for (std::vector<T>* v : {&x_, &r_, &d_, &stepX_, &stepR_, &below_, &above_, &previous_, &low_, &high_,
                               &steep_, &column_, &first_, &last_})
       v->resize(slots);
@@ -104,7 +104,7 @@ class EdgeLanes {
  private:
   static std::size_t Padded(std::size_t n) { return (n + kLanes - 1) / kLanes * kLanes; }
   // Never below room for the active edges of the saver's largest polygon
-  // (100 vertices), and grown at least twice over.
+  // (100 vertices).
   static constexpr std::size_t kFirstSlots = 128;
   // The line's `below` and `above` cut to [-1, d]: the remainder lies in
   // [0, d), so its comparisons with them come out the same.

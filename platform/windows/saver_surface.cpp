@@ -23,6 +23,7 @@ struct SaverWindow {
 
 std::vector<std::unique_ptr<SaverWindow>> saverWindows;
 UINT_PTR showTimer = 0;
+UINT refreshMs = 0;  // the display's, asked once when the timer starts
 
 SaverWindow* Find(::HWND window) {
   for (auto& saver : saverWindows) {
@@ -43,9 +44,8 @@ UINT RefreshIntervalMs() {
 }
 
 void CALLBACK ShowChangedSurfaces(::HWND, UINT, UINT_PTR, DWORD) {
-  const UINT refresh = RefreshIntervalMs();
   for (auto& saver : saverWindows) {
-    if (saver->presenter.Due(saver->surface, ::GetTickCount(), refresh))
+    if (saver->presenter.Due(saver->surface, ::GetTickCount(), refreshMs))
       saver->presenter.Present(saver->surface, saver->window);
   }
 }
@@ -94,7 +94,10 @@ win::HDC Watch(::HWND window) {
   Resize(*saver, client.right, client.bottom);
   saver->platformProc = reinterpret_cast<::WNDPROC>(
       ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchSaverWindow)));
-  if (showTimer == 0) showTimer = ::SetTimer(nullptr, 0, RefreshIntervalMs(), &ShowChangedSurfaces);
+  if (showTimer == 0) {
+    refreshMs = RefreshIntervalMs();
+    showTimer = ::SetTimer(nullptr, 0, refreshMs, &ShowChangedSurfaces);
+  }
   saverWindows.push_back(std::move(saver));
   return saverWindows.back()->dc;
 }
