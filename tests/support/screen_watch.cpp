@@ -51,7 +51,7 @@ void ScreenWatch::Watch() {
   ::Window root = DefaultRootWindow(display);
   while (!stop_) {
     XImage* image = XGetImage(display, root, 0, 0, unsigned(width_), unsigned(height_), AllPlanes, ZPixmap);
-    if (image != nullptr && ShowsDesktop(display, image)) {
+    if (image != nullptr && ShowsDesktop(image)) {
       ++desktopSeen_;
       lastDesktop_ = Clock::now().time_since_epoch().count();
     }
@@ -66,7 +66,7 @@ void ScreenWatch::Watch() {
   XCloseDisplay(display);
 }
 
-bool ScreenWatch::ShowsDesktop(::Display*, XImage* image) const {
+bool ScreenWatch::ShowsDesktop(XImage* image) const {
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x + 1 < image->width; ++x) {
       unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;

@@ -38,7 +38,7 @@ class ScreenWatch {
 
  private:
   void Watch();
-  bool ShowsDesktop(::Display* display, XImage* image) const;
+  bool ShowsDesktop(XImage* image) const;
 
   const Xvfb& server_;
   int width_, height_;

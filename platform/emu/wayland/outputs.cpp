@@ -8,6 +8,7 @@
 
 #include "platform/emu/user/input.h"
 #include "platform/emu/user/presentation.h"
+#include "platform/emu/user/window_table.h"
 #include "platform/emu/wayland/wayland_display.h"
 
 namespace emu::wayland {
@@ -65,7 +66,7 @@ void WaylandDisplay::FollowLayout() {
   if (!layoutChanged_) return;
   layoutChanged_ = false;
   const win::RECT layout = Layout();
-  if (layout.right <= layout.left || layout.bottom <= layout.top) return;
+  if (IsEmpty(layout)) return;
   TakeLayout(layout);
   ReportScreenResized();
   RequestPresentation();  // a layout that only moved shows other parts on the same covers
